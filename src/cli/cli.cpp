@@ -1,0 +1,135 @@
+#include "cli/cli.h"
+
+#include <iostream>
+#include <sstream>
+
+#include "platform/files.h"
+#include "platform/program_folder.h"
+#include "platform/utf.h"
+
+namespace quillona::cli {
+namespace {
+
+std::vector<const Command*> AllCommands() {
+    std::vector<const Command*> all;
+    for (const auto* table : {&CryptoCommands(), &StoreCommands(), &LaunchCommands()}) {
+        for (const Command& c : *table) {
+            all.push_back(&c);
+        }
+    }
+    return all;
+}
+
+std::string UsageText() {
+    std::ostringstream text;
+    text << "usage: quillona-cli [--profile DIR] [--admin-password-stdin] COMMAND [ARGS]\n"
+         << "commands:\n";
+    for (const Command* c : AllCommands()) {
+        text << "  " << c->name << (c->usage.empty() ? "" : " ") << c->usage << "\n";
+    }
+    return text.str();
+}
+
+std::u16string DefaultProfile() {
+    return platform::FromNativePath(platform::ToNativePath(platform::ProgramFolder()) / "Profiles");
+}
+
+}  // namespace
+
+void Invocation::Print(std::u16string_view text) const {
+    out << platform::Utf16ToUtf8(text) << '\n';
+}
+
+int Invocation::Fail(std::u16string_view message) const {
+    err << platform::Utf16ToUtf8(message) << '\n';
+    return kFailed;
+}
+
+int Invocation::Usage(std::string_view usage) const {
+    err << "usage: quillona-cli " << usage << '\n';
+    return kUsage;
+}
+
+std::optional<std::u16string> ParsedArgs::Value(const std::string& name) const {
+    const auto it = values.find(name);
+    if (it == values.end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+std::optional<ParsedArgs> ParseArgs(const std::vector<std::u16string>& args,
+                                    const std::set<std::string>& flags,
+                                    const std::set<std::string>& valued) {
+    ParsedArgs parsed;
+    std::size_t i = 0;
+    for (; i < args.size(); ++i) {
+        const std::string arg = platform::Utf16ToUtf8(args[i]);
+        if (arg == "--") {
+            ++i;
+            break;
+        }
+        if (arg.size() < 2 || arg[0] != '-') {
+            break;
+        }
+        if (flags.count(arg) != 0) {
+            parsed.flags.insert(arg);
+        } else if (valued.count(arg) != 0 && i + 1 < args.size()) {
+            parsed.values[arg] = args[++i];
+        } else {
+            return std::nullopt;
+        }
+    }
+    parsed.positional.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+    return parsed;
+}
+
+int Run(const std::vector<std::u16string>& args, std::istream& in, std::ostream& out,
+        std::ostream& err) {
+    Invocation inv{{}, {}, false, in, out, err};
+    std::size_t i = 0;
+    for (; i < args.size(); ++i) {
+        if (args[i] == u"--profile" && i + 1 < args.size()) {
+            inv.profile = args[++i];
+        } else if (args[i] == u"--admin-password-stdin") {
+            inv.adminPasswordStdin = true;
+        } else {
+            break;
+        }
+    }
+    if (inv.profile.empty()) {
+        inv.profile = DefaultProfile();
+    }
+    if (i == args.size()) {
+        err << UsageText();
+        return kUsage;
+    }
+    // The longest command name that the arguments spell ("aes encrypt" before "aes").
+    const Command* best = nullptr;
+    std::size_t bestWords = 0;
+    for (const Command* c : AllCommands()) {
+        std::istringstream words(c->name);
+        std::string word;
+        std::size_t n = 0;
+        bool match = true;
+        while (words >> word) {
+            if (i + n >= args.size() || platform::Utf16ToUtf8(args[i + n]) != word) {
+                match = false;
+                break;
+            }
+            ++n;
+        }
+        if (match && n > bestWords) {
+            best = c;
+            bestWords = n;
+        }
+    }
+    if (best == nullptr) {
+        err << UsageText();
+        return kUsage;
+    }
+    inv.args.assign(args.begin() + static_cast<std::ptrdiff_t>(i + bestWords), args.end());
+    return best->run(inv);
+}
+
+}  // namespace quillona::cli

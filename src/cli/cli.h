@@ -1,0 +1,62 @@
+// quillona-cli: every operation of the core from a terminal or a script.
+//
+// The command line is parsed here into an Invocation; each command is a function in one of the
+// command tables (one file per area of the core). Text arrives and leaves as UTF-8.
+#pragma once
+
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace quillona::cli {
+
+enum ExitCode : int { kSuccess = 0, kFailed = 1, kUsage = 2 };
+
+// What a command works with: its arguments and the streams it talks through.
+struct Invocation {
+    std::vector<std::u16string> args;  // after the command's own name(s)
+    std::u16string profile;             // the Profiles folder (--profile, or beside the program)
+    bool adminPasswordStdin = false;    // --admin-password-stdin
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+
+    void Print(std::u16string_view text) const;    // text and a line feed on out
+    int Fail(std::u16string_view message) const;   // message on err; kFailed
+    int Usage(std::string_view usage) const;       // usage on err; kUsage
+};
+
+// Options and positional arguments of one command. Options come before the positional
+// arguments; "--" ends them, so that a text starting with "-" can follow.
+struct ParsedArgs {
+    std::set<std::string> flags;
+    std::map<std::string, std::u16string> values;
+    std::vector<std::u16string> positional;
+
+    bool Has(const std::string& flag) const { return flags.count(flag) != 0; }
+    std::optional<std::u16string> Value(const std::string& name) const;
+};
+// Parses `args` with the given flag and valued-option names; nothing on an unknown option or a
+// missing value.
+std::optional<ParsedArgs> ParseArgs(const std::vector<std::u16string>& args,
+                                    const std::set<std::string>& flags,
+                                    const std::set<std::string>& valued);
+
+struct Command {
+    std::string name;   // "md5", or "aes encrypt" for a command with a verb
+    std::string usage;  // the argument part of the usage line
+    int (*run)(Invocation&);
+};
+
+const std::vector<Command>& CryptoCommands();  // commands_crypto.cpp
+const std::vector<Command>& StoreCommands();   // commands_store.cpp
+const std::vector<Command>& LaunchCommands();  // commands_launch.cpp
+
+// Runs the command line (without the program name); returns the exit status.
+int Run(const std::vector<std::u16string>& args, std::istream& in, std::ostream& out,
+        std::ostream& err);
+
+}  // namespace quillona::cli

@@ -1,0 +1,46 @@
+// The system's stream cipher: RC4 as published, applied in place to bytes, texts and files.
+// The keyed state is kept until a different key text arrives; the keystream starts afresh at
+// every call, so enciphering twice with the same key restores the data.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quillona {
+
+class clsRC4 {
+public:
+    // Enciphers the source file into the destination (as hex text with `Hex`). A missing or
+    // empty source leaves everything as it was; the destination is replaced whole.
+    void EncryptFiles(std::u16string_view SourceFile, std::u16string_view DestFile,
+                      std::u16string_view Key, bool Hex = false);
+    void DecryptFiles(std::u16string_view SourceFile, std::u16string_view DestFile,
+                      std::u16string_view Key, bool Hex = false);
+
+    // In place. An empty key keeps the key set before; bytes stay as they are while the
+    // object has never had a key.
+    void EncryptByte(std::string& byteArray, std::u16string_view Key);
+    void DecryptByte(std::string& byteArray, std::u16string_view Key) {
+        EncryptByte(byteArray, Key);
+    }
+
+    std::u16string EncryptString(std::u16string_view Text, std::u16string_view Key,
+                                 bool Hex = true);
+    std::u16string DecryptString(std::u16string_view Text, std::u16string_view Key,
+                                 bool Hex = true);
+
+    // Sets the key text; the key schedule runs only when the text differs from the current one.
+    void Key(std::u16string_view New_Value);
+
+private:
+    void CipherFile(std::u16string_view SourceFile, std::u16string_view DestFile,
+                    std::u16string_view Key, bool hexIn, bool hexOut);
+
+    std::u16string key_;
+    std::array<std::uint8_t, 256> state_{};
+    bool keyed_ = false;
+};
+
+}  // namespace quillona

@@ -1,0 +1,28 @@
+// The character-code rule, shared by both platforms: it needs only the code page conversion.
+#include "platform/ansi.h"
+
+namespace quillona::platform {
+
+std::int32_t AnsiCharCode(char16_t ch) {
+    const std::string bytes = ToAnsi(std::u16string_view(&ch, 1));
+    if (bytes.empty()) {
+        return '?';
+    }
+    if (bytes.size() == 1) {
+        return static_cast<unsigned char>(bytes[0]);
+    }
+    const auto word = static_cast<std::uint16_t>((static_cast<unsigned char>(bytes[0]) << 8) |
+                                                 static_cast<unsigned char>(bytes[1]));
+    return static_cast<std::int16_t>(word);
+}
+
+std::vector<std::int32_t> AnsiCharCodes(std::u16string_view text) {
+    std::vector<std::int32_t> codes;
+    codes.reserve(text.size());
+    for (char16_t ch : text) {
+        codes.push_back(AnsiCharCode(ch));
+    }
+    return codes;
+}
+
+}  // namespace quillona::platform

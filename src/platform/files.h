@@ -1,0 +1,52 @@
+// Files of the machine, named by the core's UTF-16 text.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quillona::platform {
+
+// The native path for a path text (UTF-16 on Windows, UTF-8 bytes on Linux).
+std::filesystem::path ToNativePath(std::u16string_view path);
+std::u16string FromNativePath(const std::filesystem::path& path);
+
+// The whole content of a file, or nothing when it cannot be read.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+
+// Writes a file so that it is replaced whole or not at all: the bytes go into a temporary file
+// beside the destination, which is flushed to the disk and renamed over the destination on
+// Commit. Until then, and after any failure, the destination keeps its old content; an
+// uncommitted temporary file is removed when the writer goes.
+class FileReplacement {
+public:
+    explicit FileReplacement(std::filesystem::path destination);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // Creates the temporary file. False (with Error()) when the folder cannot take it.
+    bool Open();
+    bool Write(const void* data, std::size_t size);
+    bool Write(std::string_view bytes) { return Write(bytes.data(), bytes.size()); }
+    // Flushes the data to the disk and puts the file in place of the destination. With a
+    // backup path, the previous destination (when there was one) is kept under that name.
+    bool Commit(const std::filesystem::path* backup = nullptr);
+
+    // What went wrong, in the machine's words; empty while nothing has.
+    const std::u16string& Error() const { return error_; }
+
+private:
+    void Fail(std::u16string_view what);
+    void Discard();
+
+    std::filesystem::path destination_;
+    std::filesystem::path temporary_;
+    std::u16string error_;
+    void* handle_ = nullptr;  // the open temporary file; platform-specific
+    bool committed_ = false;
+};
+
+}  // namespace quillona::platform

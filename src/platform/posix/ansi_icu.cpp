@@ -1,0 +1,108 @@
+// Code pages through ICU's Windows converters, which hold the same tables as Windows.
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
+#include <unicode/ucnv_err.h>
+
+#include <memory>
+
+#include "platform/ansi.h"
+
+namespace quillona::platform {
+namespace {
+
+struct ConverterCloser {
+    void operator()(UConverter* c) const { ucnv_close(c); }
+};
+using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
+
+// Bytes that spell no character decode to "?", as the Windows code page tables give "?" for
+// an unmapped sequence (WideCharToMultiByte then writes them back as "?").
+void QuestionMarkToU(const void*, UConverterToUnicodeArgs* args, const char*, int32_t,
+                     UConverterCallbackReason reason, UErrorCode* err) {
+    if (reason > UCNV_IRREGULAR) {
+        return;
+    }
+    static const UChar kQuestion[] = {u'?'};
+    *err = U_ZERO_ERROR;
+    ucnv_cbToUWriteUChars(args, kQuestion, 1, 0, err);
+}
+
+ConverterPtr OpenConverter(int codePage) {
+    const char* name = codePage == kCodePageBig5 ? "windows-950-2000" : "windows-936-2000";
+    UErrorCode status = U_ZERO_ERROR;
+    ConverterPtr conv(ucnv_open(name, &status));
+    if (U_FAILURE(status)) {
+        return nullptr;
+    }
+    // Like WideCharToMultiByte: best-fit mappings are used, anything else becomes "?".
+    ucnv_setFallback(conv.get(), true);
+    status = U_ZERO_ERROR;
+    ucnv_setSubstChars(conv.get(), "?", 1, &status);
+    status = U_ZERO_ERROR;
+    ucnv_setToUCallBack(conv.get(), QuestionMarkToU, nullptr, nullptr, nullptr, &status);
+    return conv;
+}
+
+// One converter per code page and thread, opened on first use and reset before each call
+// (a converter carries state between calls).
+UConverter* Converter(int codePage) {
+    thread_local ConverterPtr gbk;
+    thread_local ConverterPtr big5;
+    ConverterPtr& slot = codePage == kCodePageBig5 ? big5 : gbk;
+    if (!slot) {
+        slot = OpenConverter(codePage);
+    }
+    if (slot) {
+        ucnv_reset(slot.get());
+    }
+    return slot.get();
+}
+
+}  // namespace
+
+std::string ToCodePage(std::u16string_view text, int codePage) {
+    if (text.empty()) {
+        return {};
+    }
+    UConverter* conv = Converter(codePage);
+    if (conv == nullptr) {
+        return {};
+    }
+    std::string out(text.size() * 2 + 8, '\0');
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t n =
+        ucnv_fromUChars(conv, out.data(), static_cast<int32_t>(out.size()),
+                        reinterpret_cast<const UChar*>(text.data()),
+                        static_cast<int32_t>(text.size()), &status);
+    if (U_FAILURE(status)) {
+        return {};
+    }
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
+std::u16string FromCodePage(std::string_view bytes, int codePage) {
+    if (bytes.empty()) {
+        return {};
+    }
+    UConverter* conv = Converter(codePage);
+    if (conv == nullptr) {
+        return {};
+    }
+    std::u16string out(bytes.size() + 8, u'\0');
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t n = ucnv_toUChars(conv, reinterpret_cast<UChar*>(out.data()),
+                                    static_cast<int32_t>(out.size()), bytes.data(),
+                                    static_cast<int32_t>(bytes.size()), &status);
+    if (U_FAILURE(status)) {
+        return {};
+    }
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
+std::string ToAnsi(std::u16string_view text) { return ToCodePage(text, kCodePageGbk); }
+
+std::u16string FromAnsi(std::string_view bytes) { return FromCodePage(bytes, kCodePageGbk); }
+
+}  // namespace quillona::platform

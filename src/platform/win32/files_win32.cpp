@@ -1,0 +1,144 @@
+#include <windows.h>
+
+#include <atomic>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/files.h"
+
+namespace quillona::platform {
+namespace {
+
+std::u16string LastErrorText() {
+    const DWORD code = GetLastError();
+    wchar_t* buffer = nullptr;
+    const DWORD n = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::u16string text;
+    if (n > 0 && buffer != nullptr) {
+        text.assign(reinterpret_cast<const char16_t*>(buffer), n);
+        while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n')) {
+            text.pop_back();
+        }
+    } else {
+        const std::wstring number = std::to_wstring(code);
+        text = u"error " + std::u16string(number.begin(), number.end());
+    }
+    if (buffer != nullptr) {
+        LocalFree(buffer);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::filesystem::path ToNativePath(std::u16string_view path) {
+    return std::filesystem::path(std::wstring(path.begin(), path.end()));
+}
+
+std::u16string FromNativePath(const std::filesystem::path& path) {
+    const std::wstring& w = path.native();
+    return std::u16string(w.begin(), w.end());
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+FileReplacement::FileReplacement(std::filesystem::path destination)
+    : destination_(std::move(destination)) {}
+
+FileReplacement::~FileReplacement() { Discard(); }
+
+void FileReplacement::Fail(std::u16string_view what) {
+    error_ = std::u16string(what) + u": " + LastErrorText();
+}
+
+bool FileReplacement::Open() {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::wstring name = destination_.native() + L".tmp-" +
+                            std::to_wstring(GetCurrentProcessId()) + L"-" +
+                            std::to_wstring(counter++);
+        HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            temporary_ = name;
+            handle_ = h;
+            return true;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS) {
+            Fail(FromNativePath(name));
+            return false;
+        }
+    }
+    Fail(FromNativePath(destination_));
+    return false;
+}
+
+bool FileReplacement::Write(const void* data, std::size_t size) {
+    if (handle_ == nullptr) {
+        return false;
+    }
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const DWORD chunk = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+        DWORD written = 0;
+        if (!WriteFile(static_cast<HANDLE>(handle_), p, chunk, &written, nullptr)) {
+            Fail(FromNativePath(temporary_));
+            Discard();
+            return false;
+        }
+        p += written;
+        size -= written;
+    }
+    return true;
+}
+
+bool FileReplacement::Commit(const std::filesystem::path* backup) {
+    if (handle_ == nullptr) {
+        return false;
+    }
+    if (!FlushFileBuffers(static_cast<HANDLE>(handle_))) {
+        Fail(FromNativePath(temporary_));
+        Discard();
+        return false;
+    }
+    CloseHandle(static_cast<HANDLE>(handle_));
+    handle_ = nullptr;
+    if (backup != nullptr) {
+        // The previous file is copied, not moved, so that the destination never goes missing.
+        CopyFileW(destination_.c_str(), backup->c_str(), FALSE);
+    }
+    if (!MoveFileExW(temporary_.c_str(), destination_.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        Fail(FromNativePath(destination_));
+        Discard();
+        return false;
+    }
+    committed_ = true;
+    return true;
+}
+
+void FileReplacement::Discard() {
+    if (handle_ != nullptr) {
+        CloseHandle(static_cast<HANDLE>(handle_));
+        handle_ = nullptr;
+    }
+    if (!committed_ && !temporary_.empty()) {
+        DeleteFileW(temporary_.c_str());
+        temporary_.clear();
+    }
+}
+
+}  // namespace quillona::platform

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/cli.h"
+#include "platform/utf.h"
+#include "support/temp_dir.h"
+
+namespace quillona::cli {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+
+struct Result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Result RunCli(std::vector<std::string> args, const std::string& input = "") {
+    std::vector<std::u16string> wide;
+    for (const auto& a : args) {
+        wide.push_back(platform::Utf8ToUtf16(a));
+    }
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = Run(wide, in, out, err);
+    return {status, out.str(), err.str()};
+}
+
+struct CliCase {
+    std::vector<std::string> args;
+    std::string out;
+};
+
+TEST(CliCryptoTest, TextCommands) {
+    const CliCase cases[] = {
+        {{"md5", "abc"}, "900150983cd24fb0d6963f7d28e17f72\n"},
+        {{"md5", "--16", "abc"}, "3cd24fb0d6963f7d\n"},
+        {{"md5", "--", "-abc"}, "c66f00dce0e77d95c17488928ae5063c\n"},
+        {{"hex2base64", "900150983cd24fb0d6963f7d28e17f72"}, "kAFQmDzST7DWlj99KOF/cg\n"},
+        {{"aes", "encrypt", "--key", "", "abc"},
+         "ABA02761A87642A15FACF93D0ED0ACD03F486CF43661EE64A052C789FE56A195\n"},
+        {{"aes", "decrypt", "--key", "",
+          "ABA02761A87642A15FACF93D0ED0ACD03F486CF43661EE64A052C789FE56A195"},
+         "abc" + std::string(29, '\0') + "\n"},
+        {{"rc4", "encrypt", "--key", "Key", "Plaintext"}, "BBF316E8D940AF0AD3\n"},
+        {{"rc4", "decrypt", "--key", "Key", "BBF316E8D940AF0AD3"}, "Plaintext\n"},
+        {{"codes", ""}, "\n"},
+        {{"length", "abc"}, "3/3\n"},
+    };
+    for (const auto& c : cases) {
+        const Result r = RunCli(c.args);
+        EXPECT_EQ(r.status, kSuccess) << c.args[0] << r.err;
+        EXPECT_EQ(r.out, c.out) << c.args[0];
+    }
+}
+
+TEST(CliCryptoTest, ChineseText) {
+    QUILLONA_REQUIRE_GBK();
+    EXPECT_EQ(RunCli({"md5", "中"}).out, "6cba308f8d5f2b49971dbb43879a078c\n");
+    EXPECT_EQ(RunCli({"codes", "A中"}).out, "65 -10544\n");
+    EXPECT_EQ(RunCli({"length", "A中"}).out, "2/3\n");
+}
+
+TEST(CliCryptoTest, BadUsage) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {}, {"nonsense"}, {"md5"}, {"md5", "a", "b"}, {"md5", "--32", "a"},
+             {"aes", "encrypt", "abc"}, {"aes"}, {"rc4", "encrypt-file", "--key", "k", "in"}}) {
+        const Result r = RunCli(args);
+        EXPECT_EQ(r.status, kUsage);
+        EXPECT_NE(r.err.find("usage"), std::string::npos);
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(CliCryptoTest, FileCommands) {
+    TempDir dir;
+    const std::string in = platform::Utf16ToUtf8(dir.File("in.txt"));
+    const std::string enc = platform::Utf16ToUtf8(dir.File("in.dat"));
+    const std::string out = platform::Utf16ToUtf8(dir.File("out.txt"));
+    WriteBytes(dir.path() / "in.txt", "hello file");
+    EXPECT_EQ(RunCli({"aes", "encrypt-file", "--key", "k", in, enc}).status, kSuccess);
+    EXPECT_EQ(ReadBytes(dir.path() / "in.dat").size(), 32u);
+    EXPECT_EQ(RunCli({"aes", "decrypt-file", "--key", "k", enc, out}).status, kSuccess);
+    EXPECT_EQ(ReadBytes(dir.path() / "out.txt"), "hello file");
+
+    // A refused cipher file: status 1, a message, nothing written.
+    const std::string bad = platform::Utf16ToUtf8(dir.File("bad.dat"));
+    WriteBytes(dir.path() / "bad.dat", std::string(33, 'x'));
+    const Result refused = RunCli({"aes", "decrypt-file", "--key", "k", bad, out + "2"});
+    EXPECT_EQ(refused.status, kFailed);
+    EXPECT_FALSE(refused.err.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.txt2"));
+
+    const Result missing =
+        RunCli({"rc4", "encrypt-file", "--key", "k", in + ".missing", out});
+    EXPECT_EQ(missing.status, kFailed);
+
+    EXPECT_EQ(RunCli({"rc4", "encrypt-file", "--key", "Key", "--hex", in, enc}).status, kSuccess);
+    EXPECT_EQ(RunCli({"rc4", "decrypt-file", "--key", "Key", "--hex", enc, out}).status, kSuccess);
+    EXPECT_EQ(ReadBytes(dir.path() / "out.txt"), "hello file");
+}
+
+}  // namespace
+}  // namespace quillona::cli

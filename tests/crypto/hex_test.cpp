@@ -1,0 +1,52 @@
+#include "crypto/hex.h"
+
+#include <gtest/gtest.h>
+
+namespace quillona {
+namespace {
+
+TEST(HexTest, BytesToHex) {
+    const std::string bytes("\x00\xAB\x0F", 3);
+    EXPECT_EQ(BytesToHex(bytes), u"00AB0F");
+    EXPECT_EQ(BytesToHex(bytes, -1), u"00AB0F");
+    EXPECT_EQ(BytesToHex(bytes, 2), u"00AB");
+    EXPECT_EQ(BytesToHex(bytes, 0), u"");
+    EXPECT_EQ(BytesToHex(bytes, 4), u"");  // more than there is
+    EXPECT_EQ(BytesToHex(""), u"");
+}
+
+struct HexToBytesCase {
+    std::u16string text;
+    std::string bytes;
+};
+
+TEST(HexTest, HexToBytesIsLenient) {
+    const HexToBytesCase cases[] = {
+        {u"0a-B1 c", std::string("\x0A\xB1", 2)},  // separators skipped, lone digit dropped
+        {u"", ""},
+        {u"7", ""},  // one character, even a digit, gives nothing
+        {u"ff\r\n00", std::string("\xFF\x00", 2)},
+        {u"f f", "\xFF"},  // a skipped character does not break a pair
+        {u"XYZ", ""},
+        {u"\u4E41\u4E42", "\xAB"},  // judged by the low 8 bits: 0x41 "A", 0x42 "B"
+        {u"DEADbeef", "\xDE\xAD\xBE\xEF"},
+    };
+    for (const auto& c : cases) {
+        std::string out = "leftover";
+        EXPECT_EQ(HexToBytes(c.text, out), static_cast<std::int32_t>(c.bytes.size()));
+        EXPECT_EQ(out, c.bytes);
+    }
+}
+
+TEST(HexTest, RoundTripOfEveryByte) {
+    std::string all;
+    for (int i = 0; i < 256; ++i) {
+        all.push_back(static_cast<char>(i));
+    }
+    std::string back;
+    EXPECT_EQ(HexToBytes(BytesToHex(all), back), 256);
+    EXPECT_EQ(back, all);
+}
+
+}  // namespace
+}  // namespace quillona

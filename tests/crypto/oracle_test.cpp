@@ -1,0 +1,138 @@
+// The system's ciphers against third-party implementations: libmcrypt's rijndael-256 for the
+// block cipher, OpenSSL for MD5 and RC4.
+#include <mcrypt.h>
+#include <openssl/evp.h>
+#include <openssl/rc4.h>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "crypto/basMD5.h"
+#include "crypto/clsAES.h"
+#include "crypto/clsRC4.h"
+#include "platform/utf.h"
+
+namespace quillona {
+namespace {
+
+std::string Random(std::mt19937& gen, std::size_t n) {
+    std::string bytes(n, '\0');
+    for (char& c : bytes) {
+        c = static_cast<char>(gen() & 0xFF);
+    }
+    return bytes;
+}
+
+// libmcrypt's Rijndael with 32-byte blocks, ECB.
+class Mcrypt {
+public:
+    Mcrypt() : td_(mcrypt_module_open(const_cast<char*>("rijndael-256"), nullptr,
+                                      const_cast<char*>("ecb"), nullptr)) {}
+    ~Mcrypt() { mcrypt_module_close(td_); }
+    bool ok() const { return td_ != MCRYPT_FAILED; }
+
+    std::string Run(const std::string& key, std::string data, bool encrypt) {
+        mcrypt_generic_init(td_, const_cast<char*>(key.data()), 32, nullptr);
+        if (encrypt) {
+            mcrypt_generic(td_, data.data(), static_cast<int>(data.size()));
+        } else {
+            mdecrypt_generic(td_, data.data(), static_cast<int>(data.size()));
+        }
+        mcrypt_generic_deinit(td_);
+        return data;
+    }
+
+private:
+    MCRYPT td_;
+};
+
+TEST(OracleTest, Rijndael256MatchesLibmcrypt) {
+    Mcrypt mcrypt;
+    ASSERT_TRUE(mcrypt.ok());
+    std::mt19937 gen(2026);
+    clsAES aes;
+    for (int round = 0; round < 200; ++round) {
+        const std::string key = Random(gen, 32);
+        const std::string plain = Random(gen, 32 * 16);  // 3,200 blocks in all
+        aes.SetKeyBytes(reinterpret_cast<const std::uint8_t*>(key.data()));
+        std::string ours = plain;
+        aes.EncryptBlocks(reinterpret_cast<std::uint8_t*>(ours.data()), 16);
+        ASSERT_EQ(ours, mcrypt.Run(key, plain, true)) << "round " << round;
+        std::string back = ours;
+        aes.DecryptBlocks(reinterpret_cast<std::uint8_t*>(back.data()), 16);
+        ASSERT_EQ(back, plain);
+        // The other direction: what libmcrypt deciphers from random blocks, we do too.
+        const std::string cipher = Random(gen, 64);
+        std::string decrypted = cipher;
+        aes.DecryptBlocks(reinterpret_cast<std::uint8_t*>(decrypted.data()), 2);
+        ASSERT_EQ(decrypted, mcrypt.Run(key, cipher, false));
+    }
+}
+
+TEST(OracleTest, TextKeyIsItsAnsiBytesZeroFilled) {
+    Mcrypt mcrypt;
+    ASSERT_TRUE(mcrypt.ok());
+    clsAES aes;
+    std::string key = "9A3B7C1D5E2F40618273A4B5C6D7E8F0";
+    std::string block = "password";
+    block.resize(32, '\0');
+    const std::string expected = mcrypt.Run(key, block, true);
+    const std::u16string hex = aes.EncryptString(u"password", u"9A3B7C1D5E2F40618273A4B5C6D7E8F0");
+    std::string fromMcrypt;
+    static const char* digits = "0123456789ABCDEF";
+    for (unsigned char c : expected) {
+        fromMcrypt.push_back(digits[c >> 4]);
+        fromMcrypt.push_back(digits[c & 15]);
+    }
+    EXPECT_EQ(platform::Utf16ToUtf8(hex), fromMcrypt);
+}
+
+std::string OpenSslMd5Hex(const std::string& data) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    EVP_Digest(data.data(), data.size(), digest, &n, EVP_md5(), nullptr);
+    std::string hex;
+    static const char* digits = "0123456789abcdef";
+    for (unsigned int i = 0; i < n; ++i) {
+        hex.push_back(digits[digest[i] >> 4]);
+        hex.push_back(digits[digest[i] & 15]);
+    }
+    return hex;
+}
+
+TEST(OracleTest, Md5MatchesOpenSslOnAsciiText) {
+    std::mt19937 gen(1321);
+    for (int i = 0; i < 500; ++i) {
+        std::string text(gen() % 300, ' ');
+        for (char& c : text) {
+            c = static_cast<char>(32 + gen() % 95);
+        }
+        const std::u16string digest = basMD5::MD5Digest(platform::Utf8ToUtf16(text), 32);
+        ASSERT_EQ(platform::Utf16ToUtf8(digest), OpenSslMd5Hex(text)) << text;
+    }
+}
+
+TEST(OracleTest, Rc4MatchesOpenSsl) {
+    std::mt19937 gen(6229);
+    clsRC4 rc4;
+    for (int i = 0; i < 200; ++i) {
+        std::string key(1 + gen() % 40, ' ');
+        for (char& c : key) {
+            c = static_cast<char>(32 + gen() % 95);
+        }
+        const std::string data = Random(gen, gen() % 2000);
+        RC4_KEY ref;
+        RC4_set_key(&ref, static_cast<int>(key.size()),
+                    reinterpret_cast<const unsigned char*>(key.data()));
+        std::string expected(data.size(), '\0');
+        RC4(&ref, data.size(), reinterpret_cast<const unsigned char*>(data.data()),
+            reinterpret_cast<unsigned char*>(expected.data()));
+        std::string ours = data;
+        rc4.EncryptByte(ours, platform::Utf8ToUtf16(key));
+        ASSERT_EQ(ours, expected);
+    }
+}
+
+}  // namespace
+}  // namespace quillona

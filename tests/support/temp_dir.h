@@ -1,0 +1,41 @@
+// Test helpers: a throw-away folder, small file helpers, and the code page check.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace quillona::testing {
+
+// A new empty folder, removed with everything in it when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    // The path of a file in the folder, as the core's text.
+    std::u16string File(std::string_view name) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+void WriteBytes(const std::filesystem::path& path, std::string_view bytes);
+std::string ReadBytes(const std::filesystem::path& path);
+
+// True when the system's ANSI code page is 936 (always on Linux; on Windows it depends on the
+// machine's locale).
+bool AnsiIsGbk();
+
+}  // namespace quillona::testing
+
+// Skips a test that needs the ANSI code page 936.
+#define QUILLONA_REQUIRE_GBK()                                               \
+    do {                                                                     \
+        if (!::quillona::testing::AnsiIsGbk()) {                             \
+            GTEST_SKIP() << "the system's ANSI code page is not 936 here";   \
+        }                                                                    \
+    } while (false)
