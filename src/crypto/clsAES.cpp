@@ -307,6 +307,7 @@ int clsAES::FileEncrypt(std::u16string_view PlaintextFileName,
     }
     buffer[last - 1] = static_cast<std::uint8_t>(length % kBlockSize);
     EncryptBlocks(buffer.data(), last / kBlockSize);
+    in.close();  // the source may be the destination: it must be closed to be replaced
     if (out.Write(buffer.data(), last)) {
         out.Commit();
     }
@@ -351,6 +352,7 @@ int clsAES::FileDecrypt(std::u16string_view PlaintextFileName,
     DecryptBlocks(buffer.data(), last / kBlockSize);
     const std::uint8_t v = buffer[last - 1];
     const std::size_t keep = v < kBlockSize ? last - kBlockSize + v : last;
+    in.close();  // the source may be the destination: it must be closed to be replaced
     if (out.Write(buffer.data(), keep)) {
         out.Commit();
     }
