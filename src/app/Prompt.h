@@ -14,7 +14,7 @@ enum class PromptAnswer { kOk, kCancel, kYes, kNo };
 inline constexpr char16_t kAppTitle[] = u"Quillona";
 
 class Prompt {
-public:
+  public:
     virtual ~Prompt() = default;
     virtual PromptAnswer MessageBox(const std::u16string& text, const std::u16string& title,
                                     PromptIcon icon, PromptButtons buttons) = 0;

@@ -18,15 +18,15 @@ enum ExitCode : int { kSuccess = 0, kFailed = 1, kUsage = 2 };
 // What a command works with: its arguments and the streams it talks through.
 struct Invocation {
     std::vector<std::u16string> args;  // after the command's own name(s)
-    std::u16string profile;             // the Profiles folder (--profile, or beside the program)
-    bool adminPasswordStdin = false;    // --admin-password-stdin
+    std::u16string profile;            // the Profiles folder (--profile, or beside the program)
+    bool adminPasswordStdin = false;   // --admin-password-stdin
     std::istream& in;
     std::ostream& out;
     std::ostream& err;
 
-    void Print(std::u16string_view text) const;    // text and a line feed on out
-    int Fail(std::u16string_view message) const;   // message on err; kFailed
-    int Usage(std::string_view usage) const;       // usage on err; kUsage
+    void Print(std::u16string_view text) const;   // text and a line feed on out
+    int Fail(std::u16string_view message) const;  // message on err; kFailed
+    int Usage(std::string_view usage) const;      // usage on err; kUsage
 };
 
 // Options and positional arguments of one command. Options come before the positional

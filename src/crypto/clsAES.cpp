@@ -14,7 +14,9 @@ namespace {
 
 using Word = std::uint32_t;
 
-constexpr Word Rotl(Word x, int n) { return (x << n) | (x >> (32 - n)); }
+constexpr Word Rotl(Word x, int n) {
+    return (x << n) | (x >> (32 - n));
+}
 
 std::uint8_t XTime(std::uint8_t x) {
     return static_cast<std::uint8_t>((x << 1) ^ ((x & 0x80) != 0 ? 0x1B : 0x00));
@@ -60,8 +62,8 @@ struct Tables {
         }
         for (std::size_t x = 0; x < 256; ++x) {
             const std::uint8_t s = sbox[x];
-            const Word e = Word{Multiply(s, 2)} | Word{s} << 8 | Word{s} << 16 |
-                           Word{Multiply(s, 3)} << 24;
+            const Word e =
+                Word{Multiply(s, 2)} | Word{s} << 8 | Word{s} << 16 | Word{Multiply(s, 3)} << 24;
             const std::uint8_t i = inverseSbox[x];
             const Word d = Word{Multiply(i, 0x0E)} | Word{Multiply(i, 0x09)} << 8 |
                            Word{Multiply(i, 0x0D)} << 16 | Word{Multiply(i, 0x0B)} << 24;
@@ -73,10 +75,8 @@ struct Tables {
     }
 };
 
-const Tables& GetTables() {
-    static const Tables tables;
-    return tables;
-}
+// Built once, when the program loads.
+const Tables kTables;
 
 Word Load(const std::uint8_t* p) {
     return Word{p[0]} | Word{p[1]} << 8 | Word{p[2]} << 16 | Word{p[3]} << 24;
@@ -89,7 +89,9 @@ void Store(std::uint8_t* p, Word w) {
     p[3] = static_cast<std::uint8_t>(w >> 24);
 }
 
-std::uint8_t Byte(Word w, int n) { return static_cast<std::uint8_t>(w >> (8 * n)); }
+std::uint8_t Byte(Word w, int n) {
+    return static_cast<std::uint8_t>(w >> (8 * n));
+}
 
 std::uint64_t FileLength(const std::filesystem::path& path, bool& ok) {
     std::error_code ec;
@@ -105,7 +107,7 @@ bool ReadExactly(std::ifstream& in, std::uint8_t* buffer, std::size_t size) {
 
 }  // namespace
 
-clsAES::clsAES() { GetTables(); }
+clsAES::clsAES() = default;
 
 void clsAES::SetKey(std::u16string_view Key) {
     std::array<std::uint8_t, kKeySize> key{};
@@ -114,10 +116,12 @@ void clsAES::SetKey(std::u16string_view Key) {
     ExpandKey(key.data());
 }
 
-void clsAES::SetKeyBytes(const std::uint8_t* key32) { ExpandKey(key32); }
+void clsAES::SetKeyBytes(const std::uint8_t* key32) {
+    ExpandKey(key32);
+}
 
 void clsAES::ExpandKey(const std::uint8_t* key32) {
-    const Tables& t = GetTables();
+    const Tables& t = kTables;
     auto subWord = [&t](Word w) {
         return Word{t.sbox[Byte(w, 0)]} | Word{t.sbox[Byte(w, 1)]} << 8 |
                Word{t.sbox[Byte(w, 2)]} << 16 | Word{t.sbox[Byte(w, 3)]} << 24;
@@ -152,58 +156,107 @@ void clsAES::ExpandKey(const std::uint8_t* key32) {
 }
 
 // ShiftRows for a 32-byte block moves rows 1, 2 and 3 left by 1, 3 and 4 columns, so output
-// column j takes its rows from input columns j, j+1, j+3 and j+4.
+// column j takes its rows from input columns j, j+1, j+3 and j+4. The rounds are written out
+// column by column so that the state stays in registers.
 void clsAES::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) const {
-    const Tables& t = GetTables();
+    const Word* T0 = kTables.encrypt[0].data();
+    const Word* T1 = kTables.encrypt[1].data();
+    const Word* T2 = kTables.encrypt[2].data();
+    const Word* T3 = kTables.encrypt[3].data();
+    const std::uint8_t* box = kTables.sbox.data();
     const Word* rk = encryptionKey_.data();
-    Word s[8];
-    Word n[8];
-    for (int j = 0; j < 8; ++j) {
-        s[j] = Load(in + 4 * j) ^ rk[j];
-    }
+    Word s0 = Load(in) ^ rk[0], s1 = Load(in + 4) ^ rk[1], s2 = Load(in + 8) ^ rk[2],
+         s3 = Load(in + 12) ^ rk[3], s4 = Load(in + 16) ^ rk[4], s5 = Load(in + 20) ^ rk[5],
+         s6 = Load(in + 24) ^ rk[6], s7 = Load(in + 28) ^ rk[7];
+    Word t0, t1, t2, t3, t4, t5, t6, t7;
     for (int round = 1; round < kRounds; ++round) {
         rk += 8;
-        for (int j = 0; j < 8; ++j) {
-            n[j] = t.encrypt[0][Byte(s[j], 0)] ^ t.encrypt[1][Byte(s[(j + 1) & 7], 1)] ^
-                   t.encrypt[2][Byte(s[(j + 3) & 7], 2)] ^ t.encrypt[3][Byte(s[(j + 4) & 7], 3)] ^
-                   rk[j];
-        }
-        std::copy(n, n + 8, s);
+        t0 = T0[s0 & 0xFF] ^ T1[(s1 >> 8) & 0xFF] ^ T2[(s3 >> 16) & 0xFF] ^ T3[s4 >> 24] ^ rk[0];
+        t1 = T0[s1 & 0xFF] ^ T1[(s2 >> 8) & 0xFF] ^ T2[(s4 >> 16) & 0xFF] ^ T3[s5 >> 24] ^ rk[1];
+        t2 = T0[s2 & 0xFF] ^ T1[(s3 >> 8) & 0xFF] ^ T2[(s5 >> 16) & 0xFF] ^ T3[s6 >> 24] ^ rk[2];
+        t3 = T0[s3 & 0xFF] ^ T1[(s4 >> 8) & 0xFF] ^ T2[(s6 >> 16) & 0xFF] ^ T3[s7 >> 24] ^ rk[3];
+        t4 = T0[s4 & 0xFF] ^ T1[(s5 >> 8) & 0xFF] ^ T2[(s7 >> 16) & 0xFF] ^ T3[s0 >> 24] ^ rk[4];
+        t5 = T0[s5 & 0xFF] ^ T1[(s6 >> 8) & 0xFF] ^ T2[(s0 >> 16) & 0xFF] ^ T3[s1 >> 24] ^ rk[5];
+        t6 = T0[s6 & 0xFF] ^ T1[(s7 >> 8) & 0xFF] ^ T2[(s1 >> 16) & 0xFF] ^ T3[s2 >> 24] ^ rk[6];
+        t7 = T0[s7 & 0xFF] ^ T1[(s0 >> 8) & 0xFF] ^ T2[(s2 >> 16) & 0xFF] ^ T3[s3 >> 24] ^ rk[7];
+        s0 = t0, s1 = t1, s2 = t2, s3 = t3, s4 = t4, s5 = t5, s6 = t6, s7 = t7;
     }
     rk += 8;
-    for (int j = 0; j < 8; ++j) {
-        const Word w = Word{t.sbox[Byte(s[j], 0)]} | Word{t.sbox[Byte(s[(j + 1) & 7], 1)]} << 8 |
-                       Word{t.sbox[Byte(s[(j + 3) & 7], 2)]} << 16 |
-                       Word{t.sbox[Byte(s[(j + 4) & 7], 3)]} << 24;
-        Store(out + 4 * j, w ^ rk[j]);
-    }
+    Store(out + 0, (Word{box[s0 & 0xFF]} | Word{box[(s1 >> 8) & 0xFF]} << 8 |
+                    Word{box[(s3 >> 16) & 0xFF]} << 16 | Word{box[s4 >> 24]} << 24) ^
+                       rk[0]);
+    Store(out + 4, (Word{box[s1 & 0xFF]} | Word{box[(s2 >> 8) & 0xFF]} << 8 |
+                    Word{box[(s4 >> 16) & 0xFF]} << 16 | Word{box[s5 >> 24]} << 24) ^
+                       rk[1]);
+    Store(out + 8, (Word{box[s2 & 0xFF]} | Word{box[(s3 >> 8) & 0xFF]} << 8 |
+                    Word{box[(s5 >> 16) & 0xFF]} << 16 | Word{box[s6 >> 24]} << 24) ^
+                       rk[2]);
+    Store(out + 12, (Word{box[s3 & 0xFF]} | Word{box[(s4 >> 8) & 0xFF]} << 8 |
+                     Word{box[(s6 >> 16) & 0xFF]} << 16 | Word{box[s7 >> 24]} << 24) ^
+                        rk[3]);
+    Store(out + 16, (Word{box[s4 & 0xFF]} | Word{box[(s5 >> 8) & 0xFF]} << 8 |
+                     Word{box[(s7 >> 16) & 0xFF]} << 16 | Word{box[s0 >> 24]} << 24) ^
+                        rk[4]);
+    Store(out + 20, (Word{box[s5 & 0xFF]} | Word{box[(s6 >> 8) & 0xFF]} << 8 |
+                     Word{box[(s0 >> 16) & 0xFF]} << 16 | Word{box[s1 >> 24]} << 24) ^
+                        rk[5]);
+    Store(out + 24, (Word{box[s6 & 0xFF]} | Word{box[(s7 >> 8) & 0xFF]} << 8 |
+                     Word{box[(s1 >> 16) & 0xFF]} << 16 | Word{box[s2 >> 24]} << 24) ^
+                        rk[6]);
+    Store(out + 28, (Word{box[s7 & 0xFF]} | Word{box[(s0 >> 8) & 0xFF]} << 8 |
+                     Word{box[(s2 >> 16) & 0xFF]} << 16 | Word{box[s3 >> 24]} << 24) ^
+                        rk[7]);
 }
 
+// The inverse rotates right, so output column j takes its rows from columns j, j-1, j-3, j-4.
 void clsAES::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) const {
-    const Tables& t = GetTables();
+    const Word* T0 = kTables.decrypt[0].data();
+    const Word* T1 = kTables.decrypt[1].data();
+    const Word* T2 = kTables.decrypt[2].data();
+    const Word* T3 = kTables.decrypt[3].data();
+    const std::uint8_t* box = kTables.inverseSbox.data();
     const Word* rk = decryptionKey_.data();
-    Word s[8];
-    Word n[8];
-    for (int j = 0; j < 8; ++j) {
-        s[j] = Load(in + 4 * j) ^ rk[j];
-    }
+    Word s0 = Load(in) ^ rk[0], s1 = Load(in + 4) ^ rk[1], s2 = Load(in + 8) ^ rk[2],
+         s3 = Load(in + 12) ^ rk[3], s4 = Load(in + 16) ^ rk[4], s5 = Load(in + 20) ^ rk[5],
+         s6 = Load(in + 24) ^ rk[6], s7 = Load(in + 28) ^ rk[7];
+    Word t0, t1, t2, t3, t4, t5, t6, t7;
     for (int round = 1; round < kRounds; ++round) {
         rk += 8;
-        for (int j = 0; j < 8; ++j) {
-            n[j] = t.decrypt[0][Byte(s[j], 0)] ^ t.decrypt[1][Byte(s[(j + 7) & 7], 1)] ^
-                   t.decrypt[2][Byte(s[(j + 5) & 7], 2)] ^ t.decrypt[3][Byte(s[(j + 4) & 7], 3)] ^
-                   rk[j];
-        }
-        std::copy(n, n + 8, s);
+        t0 = T0[s0 & 0xFF] ^ T1[(s7 >> 8) & 0xFF] ^ T2[(s5 >> 16) & 0xFF] ^ T3[s4 >> 24] ^ rk[0];
+        t1 = T0[s1 & 0xFF] ^ T1[(s0 >> 8) & 0xFF] ^ T2[(s6 >> 16) & 0xFF] ^ T3[s5 >> 24] ^ rk[1];
+        t2 = T0[s2 & 0xFF] ^ T1[(s1 >> 8) & 0xFF] ^ T2[(s7 >> 16) & 0xFF] ^ T3[s6 >> 24] ^ rk[2];
+        t3 = T0[s3 & 0xFF] ^ T1[(s2 >> 8) & 0xFF] ^ T2[(s0 >> 16) & 0xFF] ^ T3[s7 >> 24] ^ rk[3];
+        t4 = T0[s4 & 0xFF] ^ T1[(s3 >> 8) & 0xFF] ^ T2[(s1 >> 16) & 0xFF] ^ T3[s0 >> 24] ^ rk[4];
+        t5 = T0[s5 & 0xFF] ^ T1[(s4 >> 8) & 0xFF] ^ T2[(s2 >> 16) & 0xFF] ^ T3[s1 >> 24] ^ rk[5];
+        t6 = T0[s6 & 0xFF] ^ T1[(s5 >> 8) & 0xFF] ^ T2[(s3 >> 16) & 0xFF] ^ T3[s2 >> 24] ^ rk[6];
+        t7 = T0[s7 & 0xFF] ^ T1[(s6 >> 8) & 0xFF] ^ T2[(s4 >> 16) & 0xFF] ^ T3[s3 >> 24] ^ rk[7];
+        s0 = t0, s1 = t1, s2 = t2, s3 = t3, s4 = t4, s5 = t5, s6 = t6, s7 = t7;
     }
     rk += 8;
-    for (int j = 0; j < 8; ++j) {
-        const Word w = Word{t.inverseSbox[Byte(s[j], 0)]} |
-                       Word{t.inverseSbox[Byte(s[(j + 7) & 7], 1)]} << 8 |
-                       Word{t.inverseSbox[Byte(s[(j + 5) & 7], 2)]} << 16 |
-                       Word{t.inverseSbox[Byte(s[(j + 4) & 7], 3)]} << 24;
-        Store(out + 4 * j, w ^ rk[j]);
-    }
+    Store(out + 0, (Word{box[s0 & 0xFF]} | Word{box[(s7 >> 8) & 0xFF]} << 8 |
+                    Word{box[(s5 >> 16) & 0xFF]} << 16 | Word{box[s4 >> 24]} << 24) ^
+                       rk[0]);
+    Store(out + 4, (Word{box[s1 & 0xFF]} | Word{box[(s0 >> 8) & 0xFF]} << 8 |
+                    Word{box[(s6 >> 16) & 0xFF]} << 16 | Word{box[s5 >> 24]} << 24) ^
+                       rk[1]);
+    Store(out + 8, (Word{box[s2 & 0xFF]} | Word{box[(s1 >> 8) & 0xFF]} << 8 |
+                    Word{box[(s7 >> 16) & 0xFF]} << 16 | Word{box[s6 >> 24]} << 24) ^
+                       rk[2]);
+    Store(out + 12, (Word{box[s3 & 0xFF]} | Word{box[(s2 >> 8) & 0xFF]} << 8 |
+                     Word{box[(s0 >> 16) & 0xFF]} << 16 | Word{box[s7 >> 24]} << 24) ^
+                        rk[3]);
+    Store(out + 16, (Word{box[s4 & 0xFF]} | Word{box[(s3 >> 8) & 0xFF]} << 8 |
+                     Word{box[(s1 >> 16) & 0xFF]} << 16 | Word{box[s0 >> 24]} << 24) ^
+                        rk[4]);
+    Store(out + 20, (Word{box[s5 & 0xFF]} | Word{box[(s4 >> 8) & 0xFF]} << 8 |
+                     Word{box[(s2 >> 16) & 0xFF]} << 16 | Word{box[s1 >> 24]} << 24) ^
+                        rk[5]);
+    Store(out + 24, (Word{box[s6 & 0xFF]} | Word{box[(s5 >> 8) & 0xFF]} << 8 |
+                     Word{box[(s3 >> 16) & 0xFF]} << 16 | Word{box[s2 >> 24]} << 24) ^
+                        rk[6]);
+    Store(out + 28, (Word{box[s7 & 0xFF]} | Word{box[(s6 >> 8) & 0xFF]} << 8 |
+                     Word{box[(s4 >> 16) & 0xFF]} << 16 | Word{box[s3 >> 24]} << 24) ^
+                        rk[7]);
 }
 
 void clsAES::EncryptBlocks(std::uint8_t* data, std::size_t blocks) const {

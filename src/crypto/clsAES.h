@@ -15,7 +15,7 @@
 namespace quillona {
 
 class clsAES {
-public:
+  public:
     static constexpr std::size_t kBlockSize = 32;
     static constexpr std::size_t kKeySize = 32;
     static constexpr std::size_t kChunkSize = 4'000'000;
@@ -49,7 +49,7 @@ public:
     void EncryptBlocks(std::uint8_t* data, std::size_t blocks) const;
     void DecryptBlocks(std::uint8_t* data, std::size_t blocks) const;
 
-private:
+  private:
     static constexpr int kRounds = 14;
     static constexpr int kScheduleWords = 8 * (kRounds + 1);
 

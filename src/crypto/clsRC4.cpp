@@ -53,15 +53,13 @@ void clsRC4::EncryptByte(std::string& byteArray, std::u16string_view Key) {
     }
 }
 
-std::u16string clsRC4::EncryptString(std::u16string_view Text, std::u16string_view Key,
-                                     bool Hex) {
+std::u16string clsRC4::EncryptString(std::u16string_view Text, std::u16string_view Key, bool Hex) {
     std::string bytes = platform::ToAnsi(Text);
     EncryptByte(bytes, Key);
     return Hex ? BytesToHex(bytes) : platform::FromAnsi(bytes);
 }
 
-std::u16string clsRC4::DecryptString(std::u16string_view Text, std::u16string_view Key,
-                                     bool Hex) {
+std::u16string clsRC4::DecryptString(std::u16string_view Text, std::u16string_view Key, bool Hex) {
     std::string bytes;
     if (Hex) {
         if (HexToBytes(Text, bytes) == 0) {

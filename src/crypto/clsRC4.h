@@ -11,7 +11,7 @@
 namespace quillona {
 
 class clsRC4 {
-public:
+  public:
     // Enciphers the source file into the destination (as hex text with `Hex`). A missing or
     // empty source leaves everything as it was; the destination is replaced whole.
     void EncryptFiles(std::u16string_view SourceFile, std::u16string_view DestFile,
@@ -34,7 +34,7 @@ public:
     // Sets the key text; the key schedule runs only when the text differs from the current one.
     void Key(std::u16string_view New_Value);
 
-private:
+  private:
     void CipherFile(std::u16string_view SourceFile, std::u16string_view DestFile,
                     std::u16string_view Key, bool hexIn, bool hexOut);
 

@@ -4,6 +4,10 @@
 namespace quillona::platform {
 
 std::int32_t AnsiCharCode(char16_t ch) {
+    // Every ANSI code page of Windows writes ASCII as itself.
+    if (ch < 0x80) {
+        return ch;
+    }
     const std::string bytes = ToAnsi(std::u16string_view(&ch, 1));
     if (bytes.empty()) {
         return '?';

@@ -21,7 +21,7 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 // Commit. Until then, and after any failure, the destination keeps its old content; an
 // uncommitted temporary file is removed when the writer goes.
 class FileReplacement {
-public:
+  public:
     explicit FileReplacement(std::filesystem::path destination);
     ~FileReplacement();
     FileReplacement(const FileReplacement&) = delete;
@@ -38,7 +38,7 @@ public:
     // What went wrong, in the machine's words; empty while nothing has.
     const std::u16string& Error() const { return error_; }
 
-private:
+  private:
     void Fail(std::u16string_view what);
     void Discard();
 

@@ -25,7 +25,7 @@ struct SaveResult {
 };
 
 class clsAccounts {
-public:
+  public:
     // The store works on `profileFolder`/Accounts.dat; the program passes its folder followed
     // by Profiles.
     explicit clsAccounts(std::u16string profileFolder);
@@ -87,7 +87,7 @@ public:
     // The slots in array order (free ones included), as the file writer visits them.
     const std::vector<AccountRecord>& Slots() const { return slots_; }
 
-private:
+  private:
     std::u16string profileFolder_;
     quillona::Settings settings_ = quillona::Settings::Defaults();
     std::vector<AccountRecord> slots_;

@@ -67,9 +67,15 @@ TEST(CliCryptoTest, ChineseText) {
 }
 
 TEST(CliCryptoTest, BadUsage) {
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {}, {"nonsense"}, {"md5"}, {"md5", "a", "b"}, {"md5", "--32", "a"},
-             {"aes", "encrypt", "abc"}, {"aes"}, {"rc4", "encrypt-file", "--key", "k", "in"}}) {
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{},
+                                               {"nonsense"},
+                                               {"md5"},
+                                               {"md5", "a", "b"},
+                                               {"md5", "--32", "a"},
+                                               {"aes", "encrypt", "abc"},
+                                               {"aes"},
+                                               {"rc4", "encrypt-file", "--key", "k", "in"}}) {
         const Result r = RunCli(args);
         EXPECT_EQ(r.status, kUsage);
         EXPECT_NE(r.err.find("usage"), std::string::npos);
@@ -96,8 +102,7 @@ TEST(CliCryptoTest, FileCommands) {
     EXPECT_FALSE(refused.err.empty());
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.txt2"));
 
-    const Result missing =
-        RunCli({"rc4", "encrypt-file", "--key", "k", in + ".missing", out});
+    const Result missing = RunCli({"rc4", "encrypt-file", "--key", "k", in + ".missing", out});
     EXPECT_EQ(missing.status, kFailed);
 
     EXPECT_EQ(RunCli({"rc4", "encrypt-file", "--key", "Key", "--hex", in, enc}).status, kSuccess);

@@ -55,7 +55,8 @@ TEST(AesStringTest, LengthIsWholeBlocksWithoutExtraBlock) {
 TEST(AesStringTest, KeyTextIsCutOrZeroFilledToThirtyTwoBytes) {
     clsAES aes;
     const std::u16string forty = u"0123456789abcdefghijklmnopqrstuvwxyzABCD";
-    EXPECT_EQ(aes.EncryptString(u"secret", forty), aes.EncryptString(u"secret", forty.substr(0, 32)));
+    EXPECT_EQ(aes.EncryptString(u"secret", forty),
+              aes.EncryptString(u"secret", forty.substr(0, 32)));
     const std::u16string five = u"hello";
     EXPECT_EQ(aes.EncryptString(u"secret", five),
               aes.EncryptString(u"secret", five + std::u16string(27, u'\0')));

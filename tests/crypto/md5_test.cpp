@@ -51,7 +51,8 @@ TEST(MD5DigestTest, DoubleByteCharactersEnterAsSignExtendedCodes) {
     EXPECT_EQ(MD5Digest(u"中", 32), u"6cba308f8d5f2b49971dbb43879a078c");
     // Not the MD5 of the two bytes D6 D0 (which is 5301da37e5ffca1823a5cef67488d4bf).
     EXPECT_NE(MD5Digest(u"中", 32), u"5301da37e5ffca1823a5cef67488d4bf");
-    EXPECT_EQ(MD5Digest(u"中", 16), std::u16string(u"6cba308f8d5f2b49971dbb43879a078c").substr(8, 16));
+    EXPECT_EQ(MD5Digest(u"中", 16),
+              std::u16string(u"6cba308f8d5f2b49971dbb43879a078c").substr(8, 16));
 }
 
 struct Base64Case {
@@ -67,10 +68,10 @@ TEST(HexToBase64Test, PiecesOfTwelve) {
         {u"000000000000", u"AAAAAAAAAA"},  // the empty last piece adds AA
         {u"01", u"AQA"},                   // one "A" more than the unpadded Base64 "AQ"
         {u"0102", u"AQIA"},
-        {u"01020", u"AQIA"},               // k = 5: exactly the unpadded Base64 of 20 bits
+        {u"01020", u"AQIA"},  // k = 5: exactly the unpadded Base64 of 20 bits
         {u"0102030405060708", u"AQIDBAUGBwgA"},
-        {u"zz01", u"AQA"},                 // non-digits skipped
-        {u"0123456789a", u"ASNFZ4m"},      // k = 11 lacks the last character
+        {u"zz01", u"AQA"},             // non-digits skipped
+        {u"0123456789a", u"ASNFZ4m"},  // k = 11 lacks the last character
     };
     for (const auto& c : cases) {
         EXPECT_EQ(HexToBase64(c.hex), c.base64) << platform::Utf16ToUtf8(c.hex);

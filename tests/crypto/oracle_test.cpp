@@ -26,9 +26,10 @@ std::string Random(std::mt19937& gen, std::size_t n) {
 
 // libmcrypt's Rijndael with 32-byte blocks, ECB.
 class Mcrypt {
-public:
-    Mcrypt() : td_(mcrypt_module_open(const_cast<char*>("rijndael-256"), nullptr,
-                                      const_cast<char*>("ecb"), nullptr)) {}
+  public:
+    Mcrypt()
+        : td_(mcrypt_module_open(const_cast<char*>("rijndael-256"), nullptr,
+                                 const_cast<char*>("ecb"), nullptr)) {}
     ~Mcrypt() { mcrypt_module_close(td_); }
     bool ok() const { return td_ != MCRYPT_FAILED; }
 
@@ -43,7 +44,7 @@ public:
         return data;
     }
 
-private:
+  private:
     MCRYPT td_;
 };
 

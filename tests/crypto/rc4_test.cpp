@@ -29,8 +29,7 @@ struct StreamCase {
 TEST(Rc4Test, Rfc6229Keystreams) {
     const std::u16string k40 = u"\x01\x02\x03\x04\x05";
     const std::u16string k64 = u"\x01\x02\x03\x04\x05\x06\x07\x08";
-    const std::u16string k128 =
-        u"\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f\x10";
+    const std::u16string k128 = u"\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f\x10";
     const StreamCase cases[] = {
         {k40, 0, u"b2396305f03dc027ccc3524a0a1118a8"},
         {k40, 16, u"6982944f18fc82d589c403a47a0d0919"},

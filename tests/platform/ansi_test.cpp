@@ -20,8 +20,9 @@ TEST(CodePageTest, EncodesAndDecodesLikeWindows) {
         {u"", kCodePageGbk, ""},
         {u"abc", kCodePageGbk, "abc"},
         {u"中", kCodePageGbk, "\xD6\xD0"},
-        {u"A中b", kCodePageGbk, "A\xD6\xD0"
-                                "b"},
+        {u"A中b", kCodePageGbk,
+         "A\xD6\xD0"
+         "b"},
         {u"远程桌面连接", kCodePageGbk, "\xD4\xB6\xB3\xCC\xD7\xC0\xC3\xE6\xC1\xAC\xBD\xD3"},
         {u"\u20AC", kCodePageGbk, "\x80"},  // the euro sign has a single byte in 936
         {u"中", kCodePageBig5, "\xA4\xA4"},
@@ -43,8 +44,9 @@ TEST(CodePageTest, CharacterOutsideTheCodePageBecomesQuestionMark) {
 
 TEST(AnsiTest, SystemCodePageIsGbk) {
     QUILLONA_REQUIRE_GBK();
-    EXPECT_EQ(ToAnsi(u"中文abc"), "\xD6\xD0\xCE\xC4"
-                                  "abc");
+    EXPECT_EQ(ToAnsi(u"中文abc"),
+              "\xD6\xD0\xCE\xC4"
+              "abc");
     EXPECT_EQ(FromAnsi("\xD6\xD0\xCE\xC4"
                        "abc"),
               u"中文abc");
@@ -59,9 +61,9 @@ struct CodeCase {
 TEST(AnsiTest, CharacterCodes) {
     QUILLONA_REQUIRE_GBK();
     const CodeCase cases[] = {
-        {u'A', 65},       {u'\0', 0},       {u'~', 126},
-        {u'中', -10544},  // D6 D0 read as a signed 16-bit number
-        {u'啊', -20319},  // B0 A1, the first GB2312 character
+        {u'A', 65},       {u'\0', 0},
+        {u'~', 126},      {u'中', -10544},  // D6 D0 read as a signed 16-bit number
+        {u'啊', -20319},                    // B0 A1, the first GB2312 character
         {u'\u20AC', 128}, {u'\u0E01', 63},  // "?" for a character the code page lacks
     };
     for (const CodeCase& c : cases) {
@@ -88,8 +90,8 @@ TEST(Utf8Test, RoundTripsAndReplacesInvalidInput) {
     EXPECT_EQ(Utf8ToUtf16("a\xFF"
                           "b"),
               u"a\uFFFDb");
-    EXPECT_EQ(Utf8ToUtf16("\xE4\xB8"), u"\uFFFD\uFFFD");     // cut short
-    EXPECT_EQ(Utf8ToUtf16("\xC0\xAF"), u"\uFFFD\uFFFD");     // overlong "/"
+    EXPECT_EQ(Utf8ToUtf16("\xE4\xB8"), u"\uFFFD\uFFFD");                   // cut short
+    EXPECT_EQ(Utf8ToUtf16("\xC0\xAF"), u"\uFFFD\uFFFD");                   // overlong "/"
     EXPECT_EQ(Utf16ToUtf8(std::u16string(1, u'\xD800')), "\xEF\xBF\xBD");  // lone surrogate
 }
 

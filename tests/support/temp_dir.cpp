@@ -42,6 +42,8 @@ std::string ReadBytes(const std::filesystem::path& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-bool AnsiIsGbk() { return platform::ToAnsi(u"中") == "\xD6\xD0"; }
+bool AnsiIsGbk() {
+    return platform::ToAnsi(u"中") == "\xD6\xD0";
+}
 
 }  // namespace quillona::testing

@@ -9,7 +9,7 @@ namespace quillona::testing {
 
 // A new empty folder, removed with everything in it when the object goes.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -19,7 +19,7 @@ public:
     // The path of a file in the folder, as the core's text.
     std::u16string File(std::string_view name) const;
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -33,9 +33,9 @@ bool AnsiIsGbk();
 }  // namespace quillona::testing
 
 // Skips a test that needs the ANSI code page 936.
-#define QUILLONA_REQUIRE_GBK()                                               \
-    do {                                                                     \
-        if (!::quillona::testing::AnsiIsGbk()) {                             \
-            GTEST_SKIP() << "the system's ANSI code page is not 936 here";   \
-        }                                                                    \
+#define QUILLONA_REQUIRE_GBK()                                             \
+    do {                                                                   \
+        if (!::quillona::testing::AnsiIsGbk()) {                           \
+            GTEST_SKIP() << "the system's ANSI code page is not 936 here"; \
+        }                                                                  \
     } while (false)

@@ -70,10 +70,9 @@ std::string ToCodePage(std::u16string_view text, int codePage) {
     }
     std::string out(text.size() * 2 + 8, '\0');
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t n =
-        ucnv_fromUChars(conv, out.data(), static_cast<int32_t>(out.size()),
-                        reinterpret_cast<const UChar*>(text.data()),
-                        static_cast<int32_t>(text.size()), &status);
+    const int32_t n = ucnv_fromUChars(conv, out.data(), static_cast<int32_t>(out.size()),
+                                      reinterpret_cast<const UChar*>(text.data()),
+                                      static_cast<int32_t>(text.size()), &status);
     if (U_FAILURE(status)) {
         return {};
     }
@@ -91,9 +90,9 @@ std::u16string FromCodePage(std::string_view bytes, int codePage) {
     }
     std::u16string out(bytes.size() + 8, u'\0');
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t n = ucnv_toUChars(conv, reinterpret_cast<UChar*>(out.data()),
-                                    static_cast<int32_t>(out.size()), bytes.data(),
-                                    static_cast<int32_t>(bytes.size()), &status);
+    const int32_t n =
+        ucnv_toUChars(conv, reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
+                      bytes.data(), static_cast<int32_t>(bytes.size()), &status);
     if (U_FAILURE(status)) {
         return {};
     }
@@ -101,8 +100,12 @@ std::u16string FromCodePage(std::string_view bytes, int codePage) {
     return out;
 }
 
-std::string ToAnsi(std::u16string_view text) { return ToCodePage(text, kCodePageGbk); }
+std::string ToAnsi(std::u16string_view text) {
+    return ToCodePage(text, kCodePageGbk);
+}
 
-std::u16string FromAnsi(std::string_view bytes) { return FromCodePage(bytes, kCodePageGbk); }
+std::u16string FromAnsi(std::string_view bytes) {
+    return FromCodePage(bytes, kCodePageGbk);
+}
 
 }  // namespace quillona::platform

@@ -13,10 +13,16 @@
 namespace quillona::platform {
 namespace {
 
-int Fd(void* handle) { return static_cast<int>(reinterpret_cast<std::intptr_t>(handle)) - 1; }
-void* Handle(int fd) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(fd) + 1); }
+int Fd(void* handle) {
+    return static_cast<int>(reinterpret_cast<std::intptr_t>(handle)) - 1;
+}
+void* Handle(int fd) {
+    return reinterpret_cast<void*>(static_cast<std::intptr_t>(fd) + 1);
+}
 
-std::u16string ErrnoText() { return Utf8ToUtf16(std::strerror(errno)); }
+std::u16string ErrnoText() {
+    return Utf8ToUtf16(std::strerror(errno));
+}
 
 // Makes a rename within a folder durable: the folder's entry is flushed too.
 void SyncFolder(const std::filesystem::path& folder) {
@@ -52,7 +58,9 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
 FileReplacement::FileReplacement(std::filesystem::path destination)
     : destination_(std::move(destination)) {}
 
-FileReplacement::~FileReplacement() { Discard(); }
+FileReplacement::~FileReplacement() {
+    Discard();
+}
 
 void FileReplacement::Fail(std::u16string_view what) {
     error_ = std::u16string(what) + u": " + ErrnoText();

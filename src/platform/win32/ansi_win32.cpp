@@ -47,8 +47,12 @@ std::u16string FromCodePage(std::string_view bytes, int codePage) {
     return Decode(bytes, static_cast<UINT>(codePage));
 }
 
-std::string ToAnsi(std::u16string_view text) { return Encode(text, CP_ACP); }
+std::string ToAnsi(std::u16string_view text) {
+    return Encode(text, CP_ACP);
+}
 
-std::u16string FromAnsi(std::string_view bytes) { return Decode(bytes, CP_ACP); }
+std::u16string FromAnsi(std::string_view bytes) {
+    return Decode(bytes, CP_ACP);
+}
 
 }  // namespace quillona::platform

@@ -58,7 +58,9 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
 FileReplacement::FileReplacement(std::filesystem::path destination)
     : destination_(std::move(destination)) {}
 
-FileReplacement::~FileReplacement() { Discard(); }
+FileReplacement::~FileReplacement() {
+    Discard();
+}
 
 void FileReplacement::Fail(std::u16string_view what) {
     error_ = std::u16string(what) + u": " + LastErrorText();

@@ -1,0 +1,188 @@
+// Throughput of the system's ciphers and digest beside libmcrypt and OpenSSL, measured in the
+// same run; the ratios are printed at the end.
+#include <benchmark/benchmark.h>
+#include <mcrypt.h>
+#include <openssl/evp.h>
+#include <openssl/rc4.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "crypto/basMD5.h"
+#include "crypto/clsAES.h"
+#include "crypto/clsRC4.h"
+
+namespace {
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+std::vector<std::uint8_t> Buffer() {
+    std::vector<std::uint8_t> data(kBufferSize);
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        data[i] = static_cast<std::uint8_t>(i * 31 + 7);
+    }
+    return data;
+}
+
+const std::uint8_t kKey[32] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+                               17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32};
+
+void Rijndael256_Ours_Encrypt(benchmark::State& state) {
+    quillona::clsAES aes;
+    aes.SetKeyBytes(kKey);
+    auto data = Buffer();
+    for (auto _ : state) {
+        aes.EncryptBlocks(data.data(), data.size() / 32);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBufferSize));
+}
+
+void Rijndael256_Ours_Decrypt(benchmark::State& state) {
+    quillona::clsAES aes;
+    aes.SetKeyBytes(kKey);
+    auto data = Buffer();
+    for (auto _ : state) {
+        aes.DecryptBlocks(data.data(), data.size() / 32);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBufferSize));
+}
+
+void Rijndael256_Mcrypt(benchmark::State& state, bool encrypt) {
+    MCRYPT td = mcrypt_module_open(const_cast<char*>("rijndael-256"), nullptr,
+                                   const_cast<char*>("ecb"), nullptr);
+    std::vector<std::uint8_t> key(kKey, kKey + 32);
+    mcrypt_generic_init(td, key.data(), 32, nullptr);
+    auto data = Buffer();
+    for (auto _ : state) {
+        if (encrypt) {
+            mcrypt_generic(td, data.data(), static_cast<int>(data.size()));
+        } else {
+            mdecrypt_generic(td, data.data(), static_cast<int>(data.size()));
+        }
+        benchmark::ClobberMemory();
+    }
+    mcrypt_generic_deinit(td);
+    mcrypt_module_close(td);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBufferSize));
+}
+void Rijndael256_Mcrypt_Encrypt(benchmark::State& s) { Rijndael256_Mcrypt(s, true); }
+void Rijndael256_Mcrypt_Decrypt(benchmark::State& s) { Rijndael256_Mcrypt(s, false); }
+
+void Aes256Ecb_OpenSsl(benchmark::State& state, bool encrypt) {
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    EVP_CipherInit_ex(ctx, EVP_aes_256_ecb(), nullptr, kKey, nullptr, encrypt ? 1 : 0);
+    EVP_CIPHER_CTX_set_padding(ctx, 0);
+    auto data = Buffer();
+    int n = 0;
+    for (auto _ : state) {
+        EVP_CipherUpdate(ctx, data.data(), &n, data.data(), static_cast<int>(data.size()));
+        benchmark::ClobberMemory();
+    }
+    EVP_CIPHER_CTX_free(ctx);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBufferSize));
+}
+void Aes256Ecb_OpenSsl_Encrypt(benchmark::State& s) { Aes256Ecb_OpenSsl(s, true); }
+void Aes256Ecb_OpenSsl_Decrypt(benchmark::State& s) { Aes256Ecb_OpenSsl(s, false); }
+
+void Md5_Ours(benchmark::State& state) {
+    const std::u16string text(static_cast<std::size_t>(state.range(0)), u'x');
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(quillona::basMD5::MD5Digest(text, 32));
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+void Md5_OpenSsl(benchmark::State& state) {
+    const std::string text(static_cast<std::size_t>(state.range(0)), 'x');
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    for (auto _ : state) {
+        EVP_Digest(text.data(), text.size(), digest, &n, EVP_md5(), nullptr);
+        benchmark::DoNotOptimize(digest);
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+void Rc4_Ours(benchmark::State& state) {
+    quillona::clsRC4 rc4;
+    std::string data(kBufferSize, 'x');
+    for (auto _ : state) {
+        rc4.EncryptByte(data, u"5D2E8A41F7C093B6");
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBufferSize));
+}
+
+void Rc4_OpenSsl(benchmark::State& state) {
+    std::string data(kBufferSize, 'x');
+    const std::string key = "5D2E8A41F7C093B6";
+    for (auto _ : state) {
+        RC4_KEY k;  // keyed at every call, as the store's calls restart the keystream
+        RC4_set_key(&k, static_cast<int>(key.size()),
+                    reinterpret_cast<const unsigned char*>(key.data()));
+        RC4(&k, data.size(), reinterpret_cast<unsigned char*>(data.data()),
+            reinterpret_cast<unsigned char*>(data.data()));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBufferSize));
+}
+
+BENCHMARK(Rijndael256_Ours_Encrypt);
+BENCHMARK(Rijndael256_Mcrypt_Encrypt);
+BENCHMARK(Aes256Ecb_OpenSsl_Encrypt);
+BENCHMARK(Rijndael256_Ours_Decrypt);
+BENCHMARK(Rijndael256_Mcrypt_Decrypt);
+BENCHMARK(Aes256Ecb_OpenSsl_Decrypt);
+BENCHMARK(Md5_Ours)->Arg(64)->Arg(4096);
+BENCHMARK(Md5_OpenSsl)->Arg(64)->Arg(4096);
+BENCHMARK(Rc4_Ours);
+BENCHMARK(Rc4_OpenSsl);
+
+// Remembers every run's throughput so that the ratios can be printed after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const auto it = run.counters.find("bytes_per_second");
+            if (it != run.counters.end()) {
+                rates_[run.benchmark_name()] = it->second.value;
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void PrintRatio(const std::string& ours, const std::string& peer) const {
+        const auto a = rates_.find(ours);
+        const auto b = rates_.find(peer);
+        if (a == rates_.end() || b == rates_.end() || b->second <= 0) {
+            return;
+        }
+        std::printf("%-28s %8.1f MB/s  vs %-28s %8.1f MB/s  ratio %.2f\n", ours.c_str(),
+                    a->second / 1e6, peer.c_str(), b->second / 1e6, a->second / b->second);
+    }
+
+private:
+    std::map<std::string, double> rates_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nRatios (ours / peer):\n");
+    reporter.PrintRatio("Rijndael256_Ours_Encrypt", "Rijndael256_Mcrypt_Encrypt");
+    reporter.PrintRatio("Rijndael256_Ours_Encrypt", "Aes256Ecb_OpenSsl_Encrypt");
+    reporter.PrintRatio("Rijndael256_Ours_Decrypt", "Rijndael256_Mcrypt_Decrypt");
+    reporter.PrintRatio("Rijndael256_Ours_Decrypt", "Aes256Ecb_OpenSsl_Decrypt");
+    reporter.PrintRatio("Md5_Ours/64", "Md5_OpenSsl/64");
+    reporter.PrintRatio("Md5_Ours/4096", "Md5_OpenSsl/4096");
+    reporter.PrintRatio("Rc4_Ours", "Rc4_OpenSsl");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test: the Linux build, the same tests built
+# with AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets for a bounded time, and
+# the Windows build under Wine, once as it is and once with the ANSI code page 936.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+scripts/install-deps.sh
+
+step() { printf '\n=== %s\n' "$*"; }
+
+step "Linux build and tests"
+cmake -S . -B build -G Ninja -DQUILLONA_BENCH=ON >/dev/null
+cmake --build build -j2
+ctest --test-dir build --timeout 600 --output-on-failure
+
+step "Linux tests with AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build-asan -G Ninja -DQUILLONA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build build-asan -j2
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --timeout 900 --output-on-failure
+
+if [ -x scripts/fuzz.sh ]; then
+  step "Fuzzing"
+  scripts/fuzz.sh
+fi
+
+step "Windows build"
+cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-posix.cmake >/dev/null
+cmake --build build-win -j2
+
+export WINEPREFIX="$root/build-win/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wineserver -p >/dev/null 2>&1
+trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+wineboot -i >/dev/null 2>&1 || true
+
+step "Windows tests under Wine"
+ctest --test-dir build-win --timeout 600 --output-on-failure
+
+step "Windows tests under Wine with the ANSI code page 936"
+wineserver -k >/dev/null 2>&1 || true
+LC_ALL=zh_CN.UTF-8 wineserver -p >/dev/null 2>&1
+LC_ALL=zh_CN.UTF-8 ctest --test-dir build-win --timeout 600 --output-on-failure
