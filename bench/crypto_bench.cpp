@@ -26,7 +26,7 @@ std::vector<std::uint8_t> Buffer() {
     return data;
 }
 
-const std::uint8_t kKey[32] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+const std::uint8_t kKey[32] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
                                17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32};
 
 void Rijndael256_Ours_Encrypt(benchmark::State& state) {
@@ -69,8 +69,12 @@ void Rijndael256_Mcrypt(benchmark::State& state, bool encrypt) {
     mcrypt_module_close(td);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBufferSize));
 }
-void Rijndael256_Mcrypt_Encrypt(benchmark::State& s) { Rijndael256_Mcrypt(s, true); }
-void Rijndael256_Mcrypt_Decrypt(benchmark::State& s) { Rijndael256_Mcrypt(s, false); }
+void Rijndael256_Mcrypt_Encrypt(benchmark::State& s) {
+    Rijndael256_Mcrypt(s, true);
+}
+void Rijndael256_Mcrypt_Decrypt(benchmark::State& s) {
+    Rijndael256_Mcrypt(s, false);
+}
 
 void Aes256Ecb_OpenSsl(benchmark::State& state, bool encrypt) {
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
@@ -85,8 +89,12 @@ void Aes256Ecb_OpenSsl(benchmark::State& state, bool encrypt) {
     EVP_CIPHER_CTX_free(ctx);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBufferSize));
 }
-void Aes256Ecb_OpenSsl_Encrypt(benchmark::State& s) { Aes256Ecb_OpenSsl(s, true); }
-void Aes256Ecb_OpenSsl_Decrypt(benchmark::State& s) { Aes256Ecb_OpenSsl(s, false); }
+void Aes256Ecb_OpenSsl_Encrypt(benchmark::State& s) {
+    Aes256Ecb_OpenSsl(s, true);
+}
+void Aes256Ecb_OpenSsl_Decrypt(benchmark::State& s) {
+    Aes256Ecb_OpenSsl(s, false);
+}
 
 void Md5_Ours(benchmark::State& state) {
     const std::u16string text(static_cast<std::size_t>(state.range(0)), u'x');
@@ -144,7 +152,7 @@ BENCHMARK(Rc4_OpenSsl);
 
 // Remembers every run's throughput so that the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             const auto it = run.counters.find("bytes_per_second");
@@ -165,7 +173,7 @@ public:
                     a->second / 1e6, peer.c_str(), b->second / 1e6, a->second / b->second);
     }
 
-private:
+  private:
     std::map<std::string, double> rates_;
 };
 
