@@ -30,14 +30,15 @@ cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-posix.cm
 cmake --build build-win -j2
 
 export WINEPREFIX="$root/build-win/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+mkdir -p "$WINEPREFIX"
 wineserver -p >/dev/null 2>&1
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+# Wine's own services start with the prefix; started here, they do not hold CTest's output open.
 wineboot -i >/dev/null 2>&1 || true
 
 step "Windows tests under Wine"
 ctest --test-dir build-win --timeout 600 --output-on-failure
 
+# Each Wine process takes its ANSI code page from the locale it starts in.
 step "Windows tests under Wine with the ANSI code page 936"
-wineserver -k >/dev/null 2>&1 || true
-LC_ALL=zh_CN.UTF-8 wineserver -p >/dev/null 2>&1
 LC_ALL=zh_CN.UTF-8 ctest --test-dir build-win --timeout 600 --output-on-failure
