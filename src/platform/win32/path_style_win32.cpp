@@ -1,0 +1,7 @@
+#include "platform/path_style.h"
+
+namespace quillona::platform {
+
+PathStyle DefaultPathStyle() { return PathStyle::kWindows; }
+
+}  // namespace quillona::platform
