@@ -18,9 +18,13 @@ class clsAccounts;
 
 // What the launcher works with, given by the program (or a test).
 struct LaunchHost {
+    LaunchHost(clsAccounts& accounts_, Prompt& prompt_,
+               platform::ProcessService& processes_ = platform::SystemProcesses())
+        : accounts(accounts_), prompt(prompt_), processes(processes_) {}
+
     clsAccounts& accounts;
     Prompt& prompt;
-    platform::ProcessService& processes = platform::SystemProcesses();
+    platform::ProcessService& processes;
     std::function<void()> restoreMainWindow;   // back to the normal (not minimized) state
     std::function<void()> minimizeMainWindow;  // before the program ends after a start
     std::function<void()> endProgram;          // ends the program at once, after the save

@@ -15,6 +15,10 @@
 
 namespace quillona {
 
+namespace platform {
+class ProcessService;
+}
+
 // The key under which account passwords are enciphered (clsAES) in the store.
 inline constexpr char16_t kAccountPasswordKey[] = u"9A3B7C1D5E2F40618273A4B5C6D7E8F0";
 // The RC4 key of the whole accounts file.
@@ -74,6 +78,12 @@ class clsAccounts {
     std::int16_t GetTypesByPosition(std::int16_t mIndex) const;
     std::int16_t GetIconsByPosition(std::int16_t mIndex) const;
     bool GetCheckedByPosition(std::int16_t mIndex) const;
+
+    // Starts the messenger client of the account (RunMode 2 QQ, 3 TM, 4 QQGame) with the login
+    // command line, in a minimized window. False when RunMode is none of these or the client's
+    // path is empty or names no file. (clsAccounts_run.cpp)
+    bool RunByPosition(std::int16_t position, std::int16_t RunMode,
+                       platform::ProcessService& processes) const;
 
     // Writes Accounts.dat whole; on failure the old file stays and the result says why. The
     // file it replaces is kept as Accounts.dat.bak.

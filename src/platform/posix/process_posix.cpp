@@ -104,6 +104,10 @@ public:
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return fd_; }
+    void Reset(int fd) {
+        Close();
+        fd_ = fd;
+    }
     void Close() {
         if (fd_ >= 0) {
             ::close(fd_);
@@ -161,7 +165,7 @@ public:
             if (::pipe2(fds, O_CLOEXEC) != 0) {
                 return std::nullopt;
             }
-            readEnd = Fd(fds[0]);
+            readEnd.Reset(fds[0]);
             Fd writeEnd(fds[1]);
             // The pipe holds the whole input before the program runs; closing the write end
             // gives the program an end of input after it.
