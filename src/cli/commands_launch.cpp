@@ -24,7 +24,7 @@ constexpr char16_t kWrongManagementPassword[] =
 
 // The message boxes of the launcher, as lines on standard error.
 class StderrPrompt final : public Prompt {
-public:
+  public:
     explicit StderrPrompt(const Invocation& inv) : inv_(inv) {}
     PromptAnswer MessageBox(const std::u16string& text, const std::u16string&, PromptIcon,
                             PromptButtons) override {
@@ -32,7 +32,7 @@ public:
         return PromptAnswer::kOk;
     }
 
-private:
+  private:
     const Invocation& inv_;
 };
 
@@ -54,8 +54,8 @@ bool OpenStore(Invocation& inv, clsAccounts& accounts) {
     if (!inv.adminPasswordStdin) {
         haveLine = platform::ReadSecretLine("管理密码: ", line);
     }
-    if (!haveLine || basMD5::MD5Digest(platform::Utf8ToUtf16(line), 32) !=
-                         accounts.Settings().LoginPwd) {
+    if (!haveLine ||
+        basMD5::MD5Digest(platform::Utf8ToUtf16(line), 32) != accounts.Settings().LoginPwd) {
         inv.Fail(kWrongManagementPassword);
         return false;
     }

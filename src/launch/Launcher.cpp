@@ -39,8 +39,8 @@ bool StartRemoteDesktop(LaunchHost& host, std::int16_t position) {
         return false;
     }
     std::u16string password = accounts.GetPasswordByPosition(position);
-    platform::StartRequest request = platform::RemoteDesktopRequest(
-        path, accounts.GetDomainByPosition(position), password);
+    platform::StartRequest request =
+        platform::RemoteDesktopRequest(path, accounts.GetDomainByPosition(position), password);
     password.assign(password.size(), u'\0');
     host.processes.Start(request);  // a client that did not start is not reported
     request.input.assign(request.input.size(), '\0');

@@ -4,8 +4,8 @@ namespace quillona {
 
 bool IsSafeTitle(std::u16string_view title) {
     for (const char16_t c : title) {
-        if (c < 0x20 || c == 0x7F || std::u16string_view(u"\\/:*?\"<>|").find(c) !=
-                                         std::u16string_view::npos) {
+        if (c < 0x20 || c == 0x7F ||
+            std::u16string_view(u"\\/:*?\"<>|").find(c) != std::u16string_view::npos) {
             return false;
         }
     }

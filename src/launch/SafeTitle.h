@@ -11,8 +11,7 @@
 namespace quillona {
 
 // Shown (title "提示", information icon) for a title that cannot name a connection file.
-inline constexpr char16_t kUnsafeTitleMessage[] =
-    u"连接名称不能包含下列字符：\\ / : * ? \" < > |";
+inline constexpr char16_t kUnsafeTitleMessage[] = u"连接名称不能包含下列字符：\\ / : * ? \" < > |";
 
 // False when the title holds any of \ / : * ? " < > | or a control character.
 bool IsSafeTitle(std::u16string_view title);

@@ -38,7 +38,9 @@ void Wipe(std::string& bytes) {
 
 }  // namespace
 
-void clsCryptData::Clear() { Wipe(output_); }
+void clsCryptData::Clear() {
+    Wipe(output_);
+}
 
 std::u16string clsCryptData::EncryptString(std::u16string_view text) {
     std::string plain = Utf16LeBytes(text);

@@ -13,7 +13,7 @@
 namespace quillona {
 
 class clsCryptData {
-public:
+  public:
     clsCryptData() = default;
     // Binds blobs to another machine identity than the machine's own (tests).
     explicit clsCryptData(platform::MachineBinding binding) : binding_(std::move(binding)) {}
@@ -25,7 +25,7 @@ public:
     // The text inside a hex blob of this machine, or "". An odd last byte is dropped.
     std::u16string DecryptString(std::u16string_view blobText);
 
-private:
+  private:
     platform::MachineBinding binding_;
     std::string output_;  // the blob of the last protection, until it is written as hex
 };

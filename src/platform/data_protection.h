@@ -23,7 +23,6 @@ struct MachineBinding {
 // The protected blob of the bytes, or nothing when the service refuses.
 std::optional<std::string> ProtectData(std::string_view plain, const MachineBinding& binding = {});
 // The bytes inside a blob, or nothing when the blob is not one of this machine's or damaged.
-std::optional<std::string> UnprotectData(std::string_view blob,
-                                         const MachineBinding& binding = {});
+std::optional<std::string> UnprotectData(std::string_view blob, const MachineBinding& binding = {});
 
 }  // namespace quillona::platform

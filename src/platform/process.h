@@ -46,7 +46,7 @@ StartRequest ProgramRequest(std::u16string_view program,
                             const std::vector<std::u16string>& arguments, WindowState window);
 
 class ProcessService {
-public:
+  public:
     virtual ~ProcessService() = default;
     // Starts the program and does not wait for it. Its process id, or nothing when it could not
     // be started. The service reaps what it starts.

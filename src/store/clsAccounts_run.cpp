@@ -35,14 +35,14 @@ bool clsAccounts::RunByPosition(std::int16_t position, std::int16_t RunMode,
             return false;
     }
     std::error_code ec;
-    if (program.empty() ||
-        !std::filesystem::is_regular_file(platform::ToNativePath(program), ec)) {
+    if (program.empty() || !std::filesystem::is_regular_file(platform::ToNativePath(program), ec)) {
         return false;
     }
-    const std::vector<std::u16string> arguments = {
-        u"/START", u"QQUIN:" + GetAddressByPosition(position), u"PWDHASH:" + hash,
-        u"/STAT:" + status};
-    processes.Start(platform::ProgramRequest(program, arguments, platform::WindowState::kMinimized));
+    const std::vector<std::u16string> arguments = {u"/START",
+                                                   u"QQUIN:" + GetAddressByPosition(position),
+                                                   u"PWDHASH:" + hash, u"/STAT:" + status};
+    processes.Start(
+        platform::ProgramRequest(program, arguments, platform::WindowState::kMinimized));
     return true;
 }
 

@@ -105,14 +105,15 @@ TEST(ConnectionFileTest, FixedLinesNeverChangeAndRewritingReplaces) {
     other.domain = u"CORP";
     const auto second = AddAccount(p.accounts, other);
 
-    const auto a = SplitCrLf(ReadBytes(platform::ToNativePath(
-        basConnection::WriteRdpFile(p.accounts, first, p.binding))));
+    const auto a = SplitCrLf(ReadBytes(
+        platform::ToNativePath(basConnection::WriteRdpFile(p.accounts, first, p.binding))));
     const std::filesystem::path bPath =
         platform::ToNativePath(basConnection::WriteRdpFile(p.accounts, second, p.binding));
     const auto b = SplitCrLf(ReadBytes(bPath));
     ASSERT_EQ(a.size(), 28u);
     ASSERT_EQ(b.size(), 28u);
-    for (std::size_t line : {4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 19, 20, 22, 23, 24, 25, 26, 27}) {
+    for (std::size_t line :
+         {4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 19, 20, 22, 23, 24, 25, 26, 27}) {
         EXPECT_EQ(a[line - 1], b[line - 1]) << "line " << line;
     }
     EXPECT_EQ(b[0], "screen mode id:i:2");
@@ -177,9 +178,8 @@ TEST(ConnectionFileTest, DeleteRemovesOnlyTheAccountsFile) {
 }
 
 TEST(SafeTitleTest, RefusesWhatWouldLeaveTheProfilesFolder) {
-    for (const char16_t* bad :
-         {u"..\\..\\x", u"a/b", u"c:x", u"a*", u"a?", u"\"q\"", u"<x", u"x>", u"a|b", u"tab\t",
-          u"line\nbreak", u"del\x7f"}) {
+    for (const char16_t* bad : {u"..\\..\\x", u"a/b", u"c:x", u"a*", u"a?", u"\"q\"", u"<x", u"x>",
+                                u"a|b", u"tab\t", u"line\nbreak", u"del\x7f"}) {
         EXPECT_FALSE(IsSafeTitle(bad)) << platform::ToAnsi(bad);
     }
     for (const char16_t* good : {u"web1", u"服务器 一", u"a.b", u"..", u"$username$", u""}) {

@@ -17,7 +17,8 @@ bool IsUpperHex(std::u16string_view text) {
 TEST(CryptDataTest, RoundTripsAnyTextAsUpperCaseHex) {
     Profile p;
     clsCryptData crypt(p.binding);
-    for (const char16_t* text : {u"s3cret", u"远程密码 Pass中文!", u"a", u"\xD83D\xDE00 surrogates"}) {
+    for (const char16_t* text :
+         {u"s3cret", u"远程密码 Pass中文!", u"a", u"\xD83D\xDE00 surrogates"}) {
         const std::u16string blob = crypt.EncryptString(text);
         EXPECT_TRUE(IsUpperHex(blob)) << platform::Utf16ToUtf8(blob);
         EXPECT_EQ(crypt.DecryptString(blob), text);

@@ -39,7 +39,9 @@ if [ "$(basename "$0")" = xfreerdp ]; then cat "$1" > "$n.file" 2>/dev/null; fi
 
 constexpr char16_t kOldDate[] = u"2001/1/1/1:1";
 
-std::string Utf8(std::u16string_view text) { return platform::Utf16ToUtf8(text); }
+std::string Utf8(std::u16string_view text) {
+    return platform::Utf16ToUtf8(text);
+}
 
 // The NUL-separated list a stand-in recorded.
 std::string ArgList(const std::vector<std::u16string>& args) {
@@ -63,7 +65,7 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit 
 }
 
 class LaunchPosixTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fs::create_directories(bin_);
         fs::create_directories(log_);
@@ -126,13 +128,15 @@ protected:
         EXPECT_TRUE(WaitFor([&] {
             for (const auto& e : fs::directory_iterator(log_)) {
                 const std::string file = e.path().filename().native();
-                if (file.rfind(std::string(name) + ".", 0) == 0 && e.path().extension() == ".done") {
+                if (file.rfind(std::string(name) + ".", 0) == 0 &&
+                    e.path().extension() == ".done") {
                     done = e.path();
                     return true;
                 }
             }
             return false;
-        })) << name << " did not run";
+        })) << name
+            << " did not run";
         fs::path record = done;
         return ReadBytes(record.replace_extension(what));
     }
@@ -242,9 +246,9 @@ TEST_F(LaunchPosixTest, WebAddressesOpenWithTheDesktopHandler) {
         {u"example.com", u"http://example.com"},
         {u"https://example.com/a", u"https://example.com/a"},
         {u"ftp://files", u"ftp://files"},
-        {u"abcde://x", u"abcde://x"},                 // "://" within the first 8 characters
-        {u"abcdefgh://x", u"http://abcdefgh://x"},    // "://" only after them
-        {u"a.b.c", u"http://a.b.c"},                  // 5 characters are enough
+        {u"abcde://x", u"abcde://x"},               // "://" within the first 8 characters
+        {u"abcdefgh://x", u"http://abcdefgh://x"},  // "://" only after them
+        {u"a.b.c", u"http://a.b.c"},                // 5 characters are enough
     };
     for (const auto& c : cases) {
         ClearLog();
@@ -287,10 +291,13 @@ TEST_F(LaunchPosixTest, MessengersStartMinimizedWithTheLoginCommandLine) {
     } cases[] = {
         {kTypeQQ, 0, {u"wine", Path(qq), u"/START", u"QQUIN:12345", hash, u"/STAT:41"}, "wine"},
         {kTypeQQ, 1, {u"wine", Path(qq), u"/START", u"QQUIN:12345", hash, u"/STAT:40"}, "wine"},
-        {kTypeTM, 1,
+        {kTypeTM,
+         1,
          {Path(p_.dir.path() / "tm-client"), u"/START", u"QQUIN:12345", hash, u"/STAT:40"},
          "tm-client"},
-        {kTypeQQGame, 0, {u"wine", Path(game), u"/START", u"QQUIN:12345", hash, u"/STAT:41"},
+        {kTypeQQGame,
+         0,
+         {u"wine", Path(game), u"/START", u"QQUIN:12345", hash, u"/STAT:41"},
          "wine"},
     };
     for (const auto& c : cases) {
@@ -369,9 +376,11 @@ TEST_F(LaunchPosixTest, ProcessServiceReapsAndRefusesWhatItCannotStart) {
     r.argv = {u"xdg-open", u"reap-me"};
     const auto pid = platform::SystemProcesses().Start(r);
     ASSERT_TRUE(pid.has_value());
-    EXPECT_TRUE(WaitFor([&] { return fs::exists(log_ / ("xdg-open." + std::to_string(*pid) + ".done")); }));
+    EXPECT_TRUE(
+        WaitFor([&] { return fs::exists(log_ / ("xdg-open." + std::to_string(*pid) + ".done")); }));
     // Gone, not a zombie: kill() still finds a zombie.
-    EXPECT_TRUE(WaitFor([&] { return ::kill(static_cast<pid_t>(*pid), 0) != 0 && errno == ESRCH; }));
+    EXPECT_TRUE(
+        WaitFor([&] { return ::kill(static_cast<pid_t>(*pid), 0) != 0 && errno == ESRCH; }));
 
     r.argv = {u"quillona-no-such-program"};
     EXPECT_FALSE(platform::SystemProcesses().Start(r).has_value());

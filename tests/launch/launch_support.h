@@ -53,8 +53,9 @@ struct Profile {
     platform::MachineBinding binding;
     clsAccounts accounts;
 
-    Profile() : accounts((std::filesystem::create_directories(profiles),
-                          platform::FromNativePath(profiles))) {
+    Profile()
+        : accounts(
+              (std::filesystem::create_directories(profiles), platform::FromNativePath(profiles))) {
         binding.identityFile = dir.path() / "machine-id";
         WriteBytes(binding.identityFile, "0123456789abcdef0123456789abcdef\n");
     }
@@ -67,7 +68,7 @@ struct Shown {
 };
 
 class RecordingPrompt final : public Prompt {
-public:
+  public:
     PromptAnswer MessageBox(const std::u16string& text, const std::u16string& title,
                             PromptIcon icon, PromptButtons) override {
         shown.push_back({text, title, icon});
@@ -77,7 +78,7 @@ public:
 };
 
 class RecordingProcesses final : public platform::ProcessService {
-public:
+  public:
     std::optional<std::int64_t> Start(const platform::StartRequest& request) override {
         starts.push_back(request);
         auto pid = platform::SystemProcesses().Start(request);

@@ -70,11 +70,9 @@ std::optional<Key> DeriveKey(const MachineBinding& binding) {
     std::size_t length = key.size();
     if (!ctx || EVP_PKEY_derive_init(ctx.get()) <= 0 ||
         EVP_PKEY_CTX_set_hkdf_md(ctx.get(), EVP_sha256()) <= 0 ||
-        EVP_PKEY_CTX_set1_hkdf_salt(ctx.get(), Bytes(kSalt), static_cast<int>(kSalt.size())) <=
-            0 ||
+        EVP_PKEY_CTX_set1_hkdf_salt(ctx.get(), Bytes(kSalt), static_cast<int>(kSalt.size())) <= 0 ||
         EVP_PKEY_CTX_set1_hkdf_key(ctx.get(), Bytes(*id), static_cast<int>(id->size())) <= 0 ||
-        EVP_PKEY_CTX_add1_hkdf_info(ctx.get(), Bytes(kInfo), static_cast<int>(kInfo.size())) <=
-            0 ||
+        EVP_PKEY_CTX_add1_hkdf_info(ctx.get(), Bytes(kInfo), static_cast<int>(kInfo.size())) <= 0 ||
         EVP_PKEY_derive(ctx.get(), key.data(), &length) <= 0 || length != key.size()) {
         return std::nullopt;
     }
@@ -103,8 +101,7 @@ std::optional<std::string> ProtectData(std::string_view plain, const MachineBind
     if (!ctx ||
         EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, key->data(), nonce) != 1 ||
         EVP_EncryptUpdate(ctx.get(), nullptr, &n, out, 1) != 1 ||
-        EVP_EncryptUpdate(ctx.get(), body, &n, Bytes(plain), static_cast<int>(plain.size())) !=
-            1 ||
+        EVP_EncryptUpdate(ctx.get(), body, &n, Bytes(plain), static_cast<int>(plain.size())) != 1 ||
         EVP_EncryptFinal_ex(ctx.get(), body + n, &tail) != 1 ||
         static_cast<std::size_t>(n + tail) != plain.size() ||
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagSize),
@@ -115,8 +112,8 @@ std::optional<std::string> ProtectData(std::string_view plain, const MachineBind
 }
 
 std::optional<std::string> UnprotectData(std::string_view blob, const MachineBinding& binding) {
-    if (blob.size() < 1 + kNonceSize + kTagSize || static_cast<unsigned char>(blob[0]) != kVersion ||
-        blob.size() > 0x7fff'0000) {
+    if (blob.size() < 1 + kNonceSize + kTagSize ||
+        static_cast<unsigned char>(blob[0]) != kVersion || blob.size() > 0x7fff'0000) {
         return std::nullopt;
     }
     const std::optional<Key> key = DeriveKey(binding);

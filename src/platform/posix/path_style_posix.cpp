@@ -2,6 +2,8 @@
 
 namespace quillona::platform {
 
-PathStyle DefaultPathStyle() { return PathStyle::kPosix; }
+PathStyle DefaultPathStyle() {
+    return PathStyle::kPosix;
+}
 
 }  // namespace quillona::platform

@@ -38,7 +38,7 @@ bool EndsWithExe(std::u16string_view path) {
 }
 
 class FileActions {
-public:
+  public:
     FileActions() { ok_ = posix_spawn_file_actions_init(&actions_) == 0; }
     ~FileActions() {
         if (ok_) {
@@ -60,13 +60,13 @@ public:
     bool ok() const { return ok_; }
     posix_spawn_file_actions_t* get() { return &actions_; }
 
-private:
+  private:
     posix_spawn_file_actions_t actions_{};
     bool ok_ = false;
 };
 
 class SpawnAttributes {
-public:
+  public:
     SpawnAttributes() {
         ok_ = posix_spawnattr_init(&attr_) == 0;
         // The program gets a clean signal state and a session of its own, so that it outlives
@@ -77,8 +77,8 @@ public:
         sigfillset(&all);
         ok_ = ok_ && posix_spawnattr_setsigmask(&attr_, &none) == 0 &&
               posix_spawnattr_setsigdefault(&attr_, &all) == 0 &&
-              posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF |
-                                                   POSIX_SPAWN_SETSID) == 0;
+              posix_spawnattr_setflags(
+                  &attr_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID) == 0;
     }
     ~SpawnAttributes() {
         if (ok_) {
@@ -91,13 +91,13 @@ public:
     bool ok() const { return ok_; }
     const posix_spawnattr_t* get() const { return &attr_; }
 
-private:
+  private:
     posix_spawnattr_t attr_{};
     bool ok_ = false;
 };
 
 class Fd {
-public:
+  public:
     Fd() = default;
     explicit Fd(int fd) : fd_(fd) {}
     ~Fd() { Close(); }
@@ -115,7 +115,7 @@ public:
         }
     }
 
-private:
+  private:
     int fd_ = -1;
 };
 
@@ -143,7 +143,7 @@ void ReapLater(pid_t pid) {
 }
 
 class PosixProcesses final : public ProcessService {
-public:
+  public:
     std::optional<std::int64_t> Start(const StartRequest& request) override {
         if (request.argv.empty() || request.input.size() > kMaxInput) {
             return std::nullopt;
@@ -186,8 +186,8 @@ public:
             return std::nullopt;
         }
         pid_t pid = 0;
-        if (::posix_spawnp(&pid, argv[0], actions.get(), attributes.get(), argv.data(),
-                           environ) != 0) {
+        if (::posix_spawnp(&pid, argv[0], actions.get(), attributes.get(), argv.data(), environ) !=
+            0) {
             return std::nullopt;
         }
         ReapLater(pid);

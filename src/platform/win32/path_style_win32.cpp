@@ -2,6 +2,8 @@
 
 namespace quillona::platform {
 
-PathStyle DefaultPathStyle() { return PathStyle::kWindows; }
+PathStyle DefaultPathStyle() {
+    return PathStyle::kWindows;
+}
 
 }  // namespace quillona::platform

@@ -1,4 +1,5 @@
 #include <windows.h>
+// after windows.h, which it needs
 #include <shellapi.h>
 
 #include "platform/ansi.h"
@@ -8,7 +9,7 @@ namespace quillona::platform {
 namespace {
 
 class Win32Processes final : public ProcessService {
-public:
+  public:
     std::optional<std::int64_t> Start(const StartRequest& request) override {
         // Programs started here read nothing from the launcher; the Remote Desktop client takes
         // its password from the connection file.
