@@ -49,8 +49,10 @@ TEST(CryptDataTest, AnythingButAWholeBlobGivesNothing) {
     Profile p;
     clsCryptData crypt(p.binding);
     const std::u16string blob = crypt.EncryptString(u"s3cret");
+    // A changed digit in the blob's last bytes, which every form of it authenticates.
     std::u16string flipped = blob;
-    flipped[blob.size() / 2] = flipped[blob.size() / 2] == u'0' ? u'1' : u'0';
+    const std::size_t digit = blob.size() - 3;
+    flipped[digit] = flipped[digit] == u'0' ? u'1' : u'0';
     for (const std::u16string& bad :
          {std::u16string(), std::u16string(u"no hex here"), std::u16string(u"00"),
           std::u16string(u"0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF"),
