@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <sstream>
 
 #include "cli/cli.h"
@@ -25,6 +24,27 @@ struct Result {
     std::string out;
     std::string err;
 };
+
+// True when the text has the shape of the pattern: "d" one digit, "#" one or more digits, any
+// other character itself.
+bool HasShape(const std::string& text, const std::string& pattern) {
+    std::size_t t = 0;
+    for (const char c : pattern) {
+        const auto digit = [&] { return t < text.size() && text[t] >= '0' && text[t] <= '9'; };
+        if (c == 'd' || c == '#') {
+            if (!digit()) {
+                return false;
+            }
+            ++t;
+            while (c == '#' && digit()) {
+                ++t;
+            }
+        } else if (t >= text.size() || text[t++] != c) {
+            return false;
+        }
+    }
+    return t == text.size();
+}
 
 constexpr char kGate[] = "输入的密码不正确，该密码应该是您在高级设置中设定的管理登录密码！\n";
 
@@ -87,14 +107,17 @@ TEST_F(CliStoreTest, ListsAFileFromAnIndependentWriter) {
 }
 
 TEST_F(CliStoreTest, AddUsesTheEditorsRulesAndDefaults) {
-    const std::regex stamp(R"(LastDate: \d{4}/\d{1,2}/\d{1,2}/\d{1,2}:\d{1,2}\n)");
     EXPECT_EQ(Ok({"add", "--title", "srv", "--address", "10.0.0.1", "--password", "pw"}), "1\n");
     const std::string shown = Ok({"show", "1"});
     EXPECT_NE(shown.find("Username: Administrator\nPassword: ********\nDesktopWidth: 1024\n"
                          "DesktopHeight: 768\nScreenMode: 1\nDomain: \n"),
               std::string::npos)
         << shown;
-    EXPECT_TRUE(std::regex_search(shown, stamp)) << shown;
+    const std::size_t date = shown.find("LastDate: ");
+    ASSERT_NE(date, std::string::npos);
+    EXPECT_TRUE(
+        HasShape(shown.substr(date, shown.find('\n', date) - date), "LastDate: dddd/#/#/#:#"))
+        << shown;
     EXPECT_EQ(Ok({"password", "1"}), "pw\n");
 
     EXPECT_EQ(Ok({"add", "--type", "2", "--title", "qq", "--address", "123", "--mode2",

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,27 @@ namespace {
 
 std::u16string U(const std::string& s) {
     return platform::Utf8ToUtf16(s);
+}
+
+// True when the text has the shape of the pattern: "d" one digit, "#" one or more digits, any
+// other character itself.
+bool HasShape(const std::string& text, const std::string& pattern) {
+    std::size_t t = 0;
+    for (const char c : pattern) {
+        const auto digit = [&] { return t < text.size() && text[t] >= '0' && text[t] <= '9'; };
+        if (c == 'd' || c == '#') {
+            if (!digit()) {
+                return false;
+            }
+            ++t;
+            while (c == '#' && digit()) {
+                ++t;
+            }
+        } else if (t >= text.size() || text[t++] != c) {
+            return false;
+        }
+    }
+    return t == text.size();
 }
 
 void AddSimple(clsAccounts& store, std::int16_t position, const std::string& title) {
@@ -46,14 +66,13 @@ TEST(AccountsTest, NewStoreAndDefaultsOfUnheldPositions) {
     clsAccounts store(u"");
     EXPECT_EQ(store.TotalAccounts(), 0);
     ASSERT_EQ(store.Slots().size(), 5u);
-    const std::regex dateTime(R"(\d{4}/\d{1,2}/\d{1,2} \d{1,2}:\d\d:\d\d)");
     for (const AccountRecord& slot : store.Slots()) {
         EXPECT_EQ(slot.Index, 0);
         EXPECT_EQ(slot.DesktopWidth, 1024);
         EXPECT_EQ(slot.DesktopHeight, 768);
         EXPECT_EQ(slot.ScreenMode, 1);
         EXPECT_TRUE(slot.Address.empty());
-        EXPECT_TRUE(std::regex_match(platform::Utf16ToUtf8(slot.LastDate), dateTime))
+        EXPECT_TRUE(HasShape(platform::Utf16ToUtf8(slot.LastDate), "dddd/#/# #:dd:dd"))
             << platform::Utf16ToUtf8(slot.LastDate);
     }
     // Positions no account holds, in an empty store and in one with two accounts.
