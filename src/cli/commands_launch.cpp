@@ -1,26 +1,21 @@
 // Connecting from the command line: the password blob, connection files and starting accounts.
 #include <filesystem>
-#include <istream>
 #include <string>
 #include <system_error>
 
 #include "app/Prompt.h"
 #include "cli/cli.h"
-#include "crypto/basMD5.h"
+#include "cli/store_gate.h"
 #include "launch/Launcher.h"
 #include "launch/SafeTitle.h"
 #include "launch/basConnection.h"
 #include "launch/clsCryptData.h"
-#include "platform/command_line.h"
 #include "platform/files.h"
 #include "platform/utf.h"
 #include "store/clsAccounts.h"
 
 namespace quillona::cli {
 namespace {
-
-constexpr char16_t kWrongManagementPassword[] =
-    u"输入的密码不正确，该密码应该是您在高级设置中设定的管理登录密码！";
 
 // The message boxes of the launcher, as lines on standard error.
 class StderrPrompt final : public Prompt {
@@ -35,32 +30,6 @@ class StderrPrompt final : public Prompt {
   private:
     const Invocation& inv_;
 };
-
-// Reads the store of the profile and passes the management password gate. False (with the
-// gate's message shown) when the password given is wrong.
-bool OpenStore(Invocation& inv, clsAccounts& accounts) {
-    accounts.ReadAccounts();
-    std::string line;
-    bool haveLine = false;
-    if (inv.adminPasswordStdin) {
-        haveLine = static_cast<bool>(std::getline(inv.in, line));
-        if (haveLine && !line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-    }
-    if (!accounts.Settings().HasManagementPassword()) {
-        return true;
-    }
-    if (!inv.adminPasswordStdin) {
-        haveLine = platform::ReadSecretLine("管理密码: ", line);
-    }
-    if (!haveLine ||
-        basMD5::MD5Digest(platform::Utf8ToUtf16(line), 32) != accounts.Settings().LoginPwd) {
-        inv.Fail(kWrongManagementPassword);
-        return false;
-    }
-    return true;
-}
 
 // The position argument, when it names an account.
 std::optional<std::int16_t> Position(const std::u16string& text, const clsAccounts& accounts) {
@@ -77,7 +46,7 @@ std::optional<std::int16_t> Position(const std::u16string& text, const clsAccoun
 }
 
 int NoAccount(const Invocation& inv, const std::u16string& text) {
-    return inv.Fail(u"没有位置为 " + text + u" 的连接");
+    return inv.Fail(u"找不到第" + text + u"个账号！");
 }
 
 int RdpBlobEncrypt(Invocation& inv) {
@@ -108,8 +77,8 @@ int RdpFile(Invocation& inv) {
         return inv.Usage("rdp-file N");
     }
     clsAccounts accounts(inv.profile);
-    if (!OpenStore(inv, accounts)) {
-        return kFailed;
+    if (const auto refused = OpenAccounts(inv, accounts)) {
+        return *refused;
     }
     const auto position = Position(args->positional[0], accounts);
     if (!position) {
@@ -134,8 +103,8 @@ int Connect(Invocation& inv) {
         return inv.Usage("connect N");
     }
     clsAccounts accounts(inv.profile);
-    if (!OpenStore(inv, accounts)) {
-        return kFailed;
+    if (const auto refused = OpenAccounts(inv, accounts)) {
+        return *refused;
     }
     const auto position = Position(args->positional[0], accounts);
     if (!position) {

@@ -10,8 +10,10 @@
 #include <string>
 
 #include "cli/cli.h"
+#include "cli/store_gate.h"
 #include "crypto/basMD5.h"
 #include "crypto/clsAES.h"
+#include "launch/SafeTitle.h"
 #include "platform/command_line.h"
 #include "platform/files.h"
 #include "platform/utf.h"
@@ -297,6 +299,10 @@ int StoreEditorValues(Invocation& inv, clsAccounts& store, const EditorValues& v
     if (const auto refused = CheckAccountFields(v.title, v.address, v.username, v.domain)) {
         return inv.Fail(*refused);
     }
+    // The title names the connection file: nothing that leads out of the Profiles folder.
+    if (!IsSafeTitle(v.title)) {
+        return inv.Fail(kUnsafeTitleMessage);
+    }
     clsAES aes;
     std::u16string stored;
     if (v.password) {
@@ -559,6 +565,10 @@ int ClearPassword(Invocation& inv) {
 }
 
 }  // namespace
+
+std::optional<int> OpenAccounts(Invocation& inv, clsAccounts& store) {
+    return Open(inv, store);
+}
 
 const std::vector<Command>& StoreCommands() {
     static const std::vector<Command> commands = {
