@@ -1,9 +1,592 @@
+// The account and settings commands: list, show, password, add, edit, remove, up, down, check,
+// settings, set, set-password, clear-password.
+//
+// Each command loads Profiles/Accounts.dat, passes the management password gate when a password
+// is set, does its work with the account editor's and the advanced settings' rules, and saves
+// the file the way the program saves it.
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+
 #include "cli/cli.h"
+#include "cli/store_gate.h"
+#include "crypto/basMD5.h"
+#include "crypto/clsAES.h"
+#include "launch/SafeTitle.h"
+#include "platform/command_line.h"
+#include "platform/files.h"
+#include "platform/utf.h"
+#include "store/AccountFields.h"
+#include "store/Dates.h"
+#include "store/ValueText.h"
+#include "store/clsAccounts.h"
 
 namespace quillona::cli {
+namespace {
+
+constexpr char16_t kGateMessage[] =
+    u"输入的密码不正确，该密码应该是您在高级设置中设定的管理登录密码！";
+constexpr char16_t kNoTitle[] = u"好像忘了填连接名称！";
+constexpr char16_t kNoAddress[] = u"好像忘了填远程计算机名！";
+constexpr char16_t kBadSettings[] = u"请认真填写相关设置！";
+constexpr char16_t kNoNewPassword[] = u"请输入程序启动密码!";
+constexpr char16_t kPasswordsDiffer[] = u"两次输入的新密码不一致,请重新输入!";
+constexpr char16_t kWrongOldPassword[] = u"旧的密码不正确,请重新输入!";
+constexpr char16_t kPathLineBreak[] = u"程序路径中不能包含换行符！";
+
+std::u16string Number(long n) {
+    const std::string s = std::to_string(n);
+    return std::u16string(s.begin(), s.end());
+}
+
+std::u16string_view BooleanText(bool value) {
+    return value ? u"True" : u"False";
+}
+
+// One line of the command's input, without its line break; "" at the end of input.
+std::u16string ReadInputLine(Invocation& inv) {
+    std::string line;
+    if (!std::getline(inv.in, line)) {
+        return {};
+    }
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    return platform::Utf8ToUtf16(line);
+}
+
+// A secret: the next input line, or typed at the terminal without echo.
+std::u16string ReadSecret(Invocation& inv, bool fromInput, const std::string& prompt) {
+    if (fromInput) {
+        return ReadInputLine(inv);
+    }
+    std::string line;
+    if (!platform::ReadSecretLine(prompt, line)) {
+        return {};
+    }
+    return platform::Utf8ToUtf16(line);
+}
+
+// Loads the accounts and, when a management password is set, asks for it. Nothing when the
+// command may go on; else its exit status.
+std::optional<int> Open(Invocation& inv, clsAccounts& store) {
+    store.ReadAccounts();
+    std::u16string given;
+    if (inv.adminPasswordStdin) {
+        given = ReadInputLine(inv);  // read even when no password is set, so input lines agree
+    }
+    if (!store.Settings().HasManagementPassword()) {
+        return std::nullopt;
+    }
+    if (!inv.adminPasswordStdin) {
+        given = ReadSecret(inv, false, "管理密码：");
+    }
+    if (basMD5::MD5Digest(given, 32) != store.Settings().LoginPwd) {
+        return inv.Fail(kGateMessage);
+    }
+    return std::nullopt;
+}
+
+int Save(Invocation& inv, clsAccounts& store) {
+    // The program makes its Profiles folder at start-up; the command does the same.
+    std::error_code ec;
+    std::filesystem::create_directory(platform::ToNativePath(inv.profile), ec);
+    const SaveResult saved = store.SaveAccounts();
+    return saved.ok ? static_cast<int>(kSuccess) : inv.Fail(saved.error);
+}
+
+// A position argument: decimal digits naming a position from 1 up.
+std::optional<std::int16_t> ParsePosition(std::u16string_view text) {
+    if (text.empty() || text.find_first_not_of(u"0123456789") != std::u16string_view::npos) {
+        return std::nullopt;
+    }
+    const auto n = TextToInt16(text);
+    if (!n || *n < 1) {
+        return std::nullopt;
+    }
+    return n;
+}
+
+int NoSuchAccount(Invocation& inv, std::int16_t position) {
+    return inv.Fail(u"找不到第" + Number(position) + u"个账号！");
+}
+
+// The saved connection file of an account: Profiles/<title>.rdp. Nothing for a title that
+// cannot name a file in the folder.
+std::optional<std::filesystem::path> RdpFile(const std::u16string& profile,
+                                             const std::u16string& title) {
+    for (const char16_t c : title) {
+        if (c < 32 || std::u16string_view(u"\\/:*?\"<>|").find(c) != std::u16string_view::npos) {
+            return std::nullopt;
+        }
+    }
+    return platform::ToNativePath(profile) / platform::ToNativePath(title + u".rdp");
+}
+
+// The commands that take one position: they load, check the position, and hand it over.
+int WithPosition(Invocation& inv, const char* usage, std::size_t extra,
+                 int (*work)(Invocation&, clsAccounts&, std::int16_t)) {
+    const auto a = ParseArgs(inv.args, {}, {});
+    if (!a || a->positional.size() != 1 + extra) {
+        return inv.Usage(usage);
+    }
+    const auto position = ParsePosition(a->positional[0]);
+    if (!position) {
+        return inv.Usage(usage);
+    }
+    clsAccounts store(inv.profile);
+    if (const auto refused = Open(inv, store)) {
+        return *refused;
+    }
+    if (*position > store.TotalAccounts()) {
+        return NoSuchAccount(inv, *position);
+    }
+    return work(inv, store, *position);
+}
+
+int List(Invocation& inv) {
+    const auto a = ParseArgs(inv.args, {}, {});
+    if (!a || !a->positional.empty()) {
+        return inv.Usage("list");
+    }
+    clsAccounts store(inv.profile);
+    if (const auto refused = Open(inv, store)) {
+        return *refused;
+    }
+    for (std::int16_t p = 1; p > 0 && p <= store.TotalAccounts(); ++p) {
+        inv.Print(Number(p) + u"\t" + store.GetTitleByPosition(p) + u"\t" +
+                  store.GetAddressByPosition(p) + u"\t" + Number(store.GetTypesByPosition(p)) +
+                  u"\t" + std::u16string(BooleanText(store.GetCheckedByPosition(p))));
+    }
+    return kSuccess;
+}
+
+int Show(Invocation& inv, clsAccounts& s, std::int16_t p) {
+    inv.Print(u"Index: " + Number(p));
+    inv.Print(u"Title: " + s.GetTitleByPosition(p));
+    inv.Print(u"Address: " + s.GetAddressByPosition(p));
+    inv.Print(u"Username: " + s.GetUsernameByPosition(p));
+    inv.Print(u"Password: ********");
+    inv.Print(u"DesktopWidth: " + Number(s.GetWidthByPosition(p)));
+    inv.Print(u"DesktopHeight: " + Number(s.GetHeightByPosition(p)));
+    inv.Print(u"ScreenMode: " + Number(s.GetScreenByPosition(p)));
+    inv.Print(u"Domain: " + s.GetDomainByPosition(p));
+    inv.Print(u"LastDate: " + s.GetLastLoginDateByPosition(p));
+    inv.Print(u"Checked: " + std::u16string(BooleanText(s.GetCheckedByPosition(p))));
+    inv.Print(u"Authentication: " + Number(s.GetAuthenticationByPosition(p)));
+    inv.Print(u"Types: " + Number(s.GetTypesByPosition(p)));
+    inv.Print(u"Icons: " + Number(s.GetIconsByPosition(p)));
+    return kSuccess;
+}
+
+int Password(Invocation& inv, clsAccounts& s, std::int16_t p) {
+    std::u16string password = s.GetPasswordByPosition(p);
+    while (!password.empty() && password.back() == u'\0') {
+        password.pop_back();
+    }
+    inv.Print(password);
+    return kSuccess;
+}
+
+// What the account editor holds when OK is pressed.
+struct EditorValues {
+    std::int16_t types = kTypeRemoteDesktop;
+    std::u16string title;
+    std::u16string address;
+    std::u16string username = u"Administrator";
+    std::u16string domain;
+    std::int16_t authentication = 0;
+    std::u16string width = u"1024";
+    std::u16string height = u"768";
+    bool fullScreen = false;
+    std::int16_t icons = 0;
+    std::optional<std::u16string> password;  // typed; nothing keeps the stored one
+};
+
+constexpr const char* kAddUsage =
+    "add [--type 0..4] --title T --address A [--user U] [--password P | --password-stdin] "
+    "[--domain D] [--auth 0|1|2] [--width W --height H | --fullscreen | --windowed] "
+    "[--mode2 | --no-mode2]";
+constexpr const char* kEditUsage =
+    "edit [--title T] [--address A] [--user U] [--password P | --password-stdin] [--domain D] "
+    "[--auth 0|1|2] [--width W] [--height H] [--fullscreen | --windowed] "
+    "[--mode2 | --no-mode2] N";
+
+std::optional<std::int16_t> SmallCode(const std::u16string& text, std::int16_t highest) {
+    if (text.size() != 1 || text[0] < u'0' || text[0] > u'0' + highest) {
+        return std::nullopt;
+    }
+    return static_cast<std::int16_t>(text[0] - u'0');
+}
+
+// Applies the options to the editor's values; false on bad usage.
+bool ApplyOptions(const ParsedArgs& a, EditorValues& v) {
+    if ((a.Has("--fullscreen") && a.Has("--windowed")) ||
+        (a.Has("--mode2") && a.Has("--no-mode2")) ||
+        (a.Value("--password") && a.Has("--password-stdin"))) {
+        return false;
+    }
+    if (const auto t = a.Value("--type")) {
+        const auto code = SmallCode(*t, 4);
+        if (!code) {
+            return false;
+        }
+        v.types = *code;
+    }
+    if (const auto t = a.Value("--auth")) {
+        const auto code = SmallCode(*t, 2);
+        if (!code) {
+            return false;
+        }
+        v.authentication = *code;
+    }
+    for (const auto& [option, field] :
+         {std::pair{"--title", &v.title}, std::pair{"--address", &v.address},
+          std::pair{"--user", &v.username}, std::pair{"--domain", &v.domain},
+          std::pair{"--width", &v.width}, std::pair{"--height", &v.height}}) {
+        if (const auto t = a.Value(option)) {
+            *field = *t;
+        }
+    }
+    if (a.Has("--fullscreen")) {
+        v.fullScreen = true;
+    } else if (a.Has("--windowed")) {
+        v.fullScreen = false;
+    }
+    if (a.Has("--mode2")) {
+        v.icons = 1;
+    } else if (a.Has("--no-mode2")) {
+        v.icons = 0;
+    }
+    if (const auto p = a.Value("--password")) {
+        v.password = *p;
+    }
+    return true;
+}
+
+// A size box's text as the editor reads it: the box holds digits only, read as a 16-bit number.
+std::optional<std::int16_t> SizeBox(const std::u16string& text) {
+    if (text.empty() || text.find_first_not_of(u"0123456789") != std::u16string::npos) {
+        return std::nullopt;
+    }
+    return TextToInt16(text);
+}
+
+// The editor's OK: checks the values and stores them, at `position` (modify) or as a new
+// account (add). The exit status.
+int StoreEditorValues(Invocation& inv, clsAccounts& store, const EditorValues& v,
+                      std::optional<std::int16_t> position) {
+    std::int16_t width = 1024;
+    std::int16_t height = 768;
+    std::int16_t screenMode = 2;
+    if (!v.fullScreen) {
+        const auto w = SizeBox(v.width);
+        const auto h = SizeBox(v.height);
+        if (!w || !h) {
+            return inv.Fail(kBadSettings);
+        }
+        width = *w;
+        height = *h;
+        screenMode = 1;
+    }
+    if (v.title.empty()) {
+        return inv.Fail(kNoTitle);
+    }
+    if (v.address.empty()) {
+        return inv.Fail(kNoAddress);
+    }
+    if (const auto refused = CheckAccountFields(v.title, v.address, v.username, v.domain)) {
+        return inv.Fail(*refused);
+    }
+    // The title names the connection file: nothing that leads out of the Profiles folder.
+    if (!IsSafeTitle(v.title)) {
+        return inv.Fail(kUnsafeTitleMessage);
+    }
+    clsAES aes;
+    std::u16string stored;
+    if (v.password) {
+        stored = aes.EncryptString(
+            v.types == kTypeRemoteDesktop ? *v.password : basMD5::MD5Digest(*v.password, 32),
+            kAccountPasswordKey);
+    } else {
+        stored = aes.EncryptString(store.GetPasswordByPosition(*position), kAccountPasswordKey);
+    }
+    const std::u16string now = dates::NowStamp();
+    if (position) {
+        const std::u16string oldTitle = store.GetTitleByPosition(*position);
+        store.UpdateByPosition(*position, v.title, v.address, v.username, stored, width, height,
+                               screenMode, v.domain, v.authentication, now, false, v.types,
+                               v.icons);
+        // The connection file saved under the old name goes, unless one has the new name.
+        const auto oldFile = RdpFile(inv.profile, oldTitle);
+        const auto newFile = RdpFile(inv.profile, v.title);
+        std::error_code ec;
+        if (oldFile && newFile && std::filesystem::exists(*oldFile, ec) &&
+            !std::filesystem::exists(*newFile, ec)) {
+            std::filesystem::remove(*oldFile, ec);
+        }
+        return Save(inv, store);
+    }
+    if (store.TotalAccounts() == INT16_MAX) {
+        return inv.Fail(kBadSettings);
+    }
+    const auto added = static_cast<std::int16_t>(store.TotalAccounts() + 1);
+    store.Add(added, v.title, v.address, v.username, stored, width, height, screenMode, v.domain,
+              v.authentication, now, false, v.types, v.icons);
+    const int status = Save(inv, store);
+    if (status == kSuccess) {
+        inv.Print(Number(added));
+    }
+    return status;
+}
+
+const std::set<std::string> kEditorFlags = {"--fullscreen", "--windowed", "--mode2", "--no-mode2",
+                                            "--password-stdin"};
+
+int Add(Invocation& inv) {
+    const auto a = ParseArgs(inv.args, kEditorFlags,
+                             {"--type", "--title", "--address", "--user", "--password", "--domain",
+                              "--auth", "--width", "--height"});
+    EditorValues v;
+    v.password = u"";
+    if (!a || !a->positional.empty() || !ApplyOptions(*a, v)) {
+        return inv.Usage(kAddUsage);
+    }
+    clsAccounts store(inv.profile);
+    if (const auto refused = Open(inv, store)) {
+        return *refused;
+    }
+    if (a->Has("--password-stdin")) {
+        v.password = ReadInputLine(inv);
+    }
+    return StoreEditorValues(inv, store, v, std::nullopt);
+}
+
+int Edit(Invocation& inv) {
+    const auto a = ParseArgs(inv.args, kEditorFlags,
+                             {"--title", "--address", "--user", "--password", "--domain", "--auth",
+                              "--width", "--height"});
+    if (!a || a->positional.size() != 1) {
+        return inv.Usage(kEditUsage);
+    }
+    const auto position = ParsePosition(a->positional[0]);
+    if (!position) {
+        return inv.Usage(kEditUsage);
+    }
+    clsAccounts store(inv.profile);
+    if (const auto refused = Open(inv, store)) {
+        return *refused;
+    }
+    if (*position > store.TotalAccounts()) {
+        return NoSuchAccount(inv, *position);
+    }
+    // The editor opened on the account: what it shows, then the changes.
+    const std::int16_t p = *position;
+    EditorValues v;
+    v.types = store.GetTypesByPosition(p);
+    v.title = store.GetTitleByPosition(p);
+    v.address = store.GetAddressByPosition(p);
+    v.username = store.GetUsernameByPosition(p);
+    v.domain = store.GetDomainByPosition(p);
+    v.authentication = store.GetAuthenticationByPosition(p);
+    v.width = Number(store.GetWidthByPosition(p));
+    v.height = Number(store.GetHeightByPosition(p));
+    v.fullScreen = store.GetScreenByPosition(p) == 2;
+    v.icons = store.GetIconsByPosition(p) == 1 ? 1 : 0;
+    if (!ApplyOptions(*a, v)) {
+        return inv.Usage(kEditUsage);
+    }
+    if (a->Has("--password-stdin")) {
+        v.password = ReadInputLine(inv);
+    }
+    return StoreEditorValues(inv, store, v, p);
+}
+
+int RemoveAccount(Invocation& inv, clsAccounts& s, std::int16_t p) {
+    if (const auto file = RdpFile(inv.profile, s.GetTitleByPosition(p))) {
+        std::error_code ec;
+        std::filesystem::remove(*file, ec);
+    }
+    s.Remove(p);
+    return Save(inv, s);
+}
+
+int Up(Invocation& inv, clsAccounts& s, std::int16_t p) {
+    s.UpPositon(p);
+    return Save(inv, s);
+}
+
+int Down(Invocation& inv, clsAccounts& s, std::int16_t p) {
+    s.DownPosition(p);
+    return Save(inv, s);
+}
+
+int Check(Invocation& inv) {
+    const auto a = ParseArgs(inv.args, {}, {});
+    if (!a || a->positional.size() != 2 || !ParsePosition(a->positional[0]) ||
+        (a->positional[1] != u"on" && a->positional[1] != u"off")) {
+        return inv.Usage("check N on|off");
+    }
+    return WithPosition(inv, "check N on|off", 1,
+                        [](Invocation& i, clsAccounts& s, std::int16_t p) {
+                            s.UpdateChecked(p, ParseArgs(i.args, {}, {})->positional[1] == u"on");
+                            return Save(i, s);
+                        });
+}
+
+int ShowSettings(Invocation& inv) {
+    const auto a = ParseArgs(inv.args, {}, {});
+    if (!a || !a->positional.empty()) {
+        return inv.Usage("settings");
+    }
+    clsAccounts store(inv.profile);
+    if (const auto refused = Open(inv, store)) {
+        return *refused;
+    }
+    const quillona::Settings& s = store.Settings();
+    inv.Print(std::u16string(u"LoginPwd=") + (s.HasManagementPassword() ? u"set" : u"not set"));
+    inv.Print(u"IsCloseAfterRun=" + std::u16string(BooleanText(s.IsCloseAfterRun)));
+    inv.Print(u"IsDblClkRun=" + std::u16string(BooleanText(s.IsDblClkRun)));
+    inv.Print(u"IsSaveRdpFile=" + std::u16string(BooleanText(s.IsSaveRdpFile)));
+    inv.Print(u"IsMinSysTray=" + std::u16string(BooleanText(s.IsMinSysTray)));
+    inv.Print(u"IsWindowTop=" + std::u16string(BooleanText(s.IsWindowTop)));
+    inv.Print(u"QQPath=" + store.QQPath());
+    inv.Print(u"TMPath=" + store.TMPath());
+    inv.Print(u"QQGamePath=" + store.QQGamePath());
+    return kSuccess;
+}
+
+constexpr const char* kSetUsage =
+    "set IsCloseAfterRun|IsDblClkRun|IsSaveRdpFile|IsMinSysTray|IsWindowTop True|False, "
+    "or set QQPath|TMPath|QQGamePath PATH";
+
+int Set(Invocation& inv) {
+    const auto a = ParseArgs(inv.args, {}, {});
+    if (!a || a->positional.size() != 2) {
+        return inv.Usage(kSetUsage);
+    }
+    const std::u16string& key = a->positional[0];
+    const std::u16string& value = a->positional[1];
+    const bool isPath = key == u"QQPath" || key == u"TMPath" || key == u"QQGamePath";
+    std::optional<bool> switchValue;
+    if (!isPath) {
+        std::u16string word = value;
+        for (char16_t& c : word) {
+            c = (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+        }
+        if (word == u"true" || word == u"false") {
+            switchValue = word == u"true";
+        }
+        const bool known = key == u"IsCloseAfterRun" || key == u"IsDblClkRun" ||
+                           key == u"IsSaveRdpFile" || key == u"IsMinSysTray" ||
+                           key == u"IsWindowTop";
+        if (!known || !switchValue) {
+            return inv.Usage(kSetUsage);
+        }
+    } else if (HasLineBreak(value)) {
+        return inv.Fail(kPathLineBreak);
+    }
+    clsAccounts store(inv.profile);
+    if (const auto refused = Open(inv, store)) {
+        return *refused;
+    }
+    quillona::Settings& s = store.Settings();
+    if (key == u"QQPath") {
+        store.QQPath(value);
+    } else if (key == u"TMPath") {
+        store.TMPath(value);
+    } else if (key == u"QQGamePath") {
+        store.QQGamePath(value);
+    } else {
+        bool& target = key == u"IsCloseAfterRun" ? s.IsCloseAfterRun
+                       : key == u"IsDblClkRun"   ? s.IsDblClkRun
+                       : key == u"IsSaveRdpFile" ? s.IsSaveRdpFile
+                       : key == u"IsMinSysTray"  ? s.IsMinSysTray
+                                                 : s.IsWindowTop;
+        target = *switchValue;
+    }
+    return Save(inv, store);
+}
+
+constexpr const char* kSetPasswordUsage =
+    "set-password [--stdin]  (asks for the old password when one is set, then the new one and "
+    "its confirmation: typed at the terminal without echo, or with --stdin the next lines of "
+    "standard input; an empty new password removes a password that is set)";
+constexpr const char* kClearPasswordUsage =
+    "clear-password [--stdin]  (asks for the old password, at the terminal or with --stdin on "
+    "the next line of standard input)";
+
+int SetPassword(Invocation& inv) {
+    const auto a = ParseArgs(inv.args, {"--stdin"}, {});
+    if (!a || !a->positional.empty()) {
+        return inv.Usage(kSetPasswordUsage);
+    }
+    clsAccounts store(inv.profile);
+    if (const auto refused = Open(inv, store)) {
+        return *refused;
+    }
+    const bool fromInput = a->Has("--stdin");
+    quillona::Settings& s = store.Settings();
+    const bool change = s.HasManagementPassword();
+    if (change && basMD5::MD5Digest(ReadSecret(inv, fromInput, "旧的密码："), 32) != s.LoginPwd) {
+        return inv.Fail(kWrongOldPassword);
+    }
+    const std::u16string next = ReadSecret(inv, fromInput, "新的密码：");
+    const std::u16string confirm = ReadSecret(inv, fromInput, "确认密码：");
+    if (!change && next.empty()) {
+        return inv.Fail(kNoNewPassword);
+    }
+    if (confirm != next) {
+        return inv.Fail(kPasswordsDiffer);
+    }
+    s.LoginPwd = basMD5::MD5Digest(next, 32);
+    return Save(inv, store);
+}
+
+int ClearPassword(Invocation& inv) {
+    const auto a = ParseArgs(inv.args, {"--stdin"}, {});
+    if (!a || !a->positional.empty()) {
+        return inv.Usage(kClearPasswordUsage);
+    }
+    clsAccounts store(inv.profile);
+    if (const auto refused = Open(inv, store)) {
+        return *refused;
+    }
+    quillona::Settings& s = store.Settings();
+    if (!s.HasManagementPassword()) {
+        return kSuccess;
+    }
+    if (basMD5::MD5Digest(ReadSecret(inv, a->Has("--stdin"), "旧的密码："), 32) != s.LoginPwd) {
+        return inv.Fail(kWrongOldPassword);
+    }
+    s.LoginPwd = basMD5::MD5Digest(u"", 32);
+    return Save(inv, store);
+}
+
+}  // namespace
+
+std::optional<int> OpenAccounts(Invocation& inv, clsAccounts& store) {
+    return Open(inv, store);
+}
 
 const std::vector<Command>& StoreCommands() {
-    static const std::vector<Command> commands;
+    static const std::vector<Command> commands = {
+        {"list", "", List},
+        {"show", "N", [](Invocation& i) { return WithPosition(i, "show N", 0, Show); }},
+        {"password", "N", [](Invocation& i) { return WithPosition(i, "password N", 0, Password); }},
+        {"add", kAddUsage + 4, Add},
+        {"edit", kEditUsage + 5, Edit},
+        {"remove", "N",
+         [](Invocation& i) { return WithPosition(i, "remove N", 0, RemoveAccount); }},
+        {"up", "N", [](Invocation& i) { return WithPosition(i, "up N", 0, Up); }},
+        {"down", "N", [](Invocation& i) { return WithPosition(i, "down N", 0, Down); }},
+        {"check", "N on|off", Check},
+        {"settings", "", ShowSettings},
+        {"set", "KEY VALUE", Set},
+        {"set-password", kSetPasswordUsage + 13, SetPassword},
+        {"clear-password", kClearPasswordUsage + 15, ClearPassword},
+    };
     return commands;
 }
 

@@ -4,14 +4,20 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "crypto/clsAES.h"
 #include "store/AccountRecord.h"
 #include "store/Settings.h"
 
 namespace quillona {
+
+namespace platform {
+class ProcessService;
+}
 
 // The key under which account passwords are enciphered (clsAES) in the store.
 inline constexpr char16_t kAccountPasswordKey[] = u"9A3B7C1D5E2F40618273A4B5C6D7E8F0";
@@ -73,10 +79,27 @@ class clsAccounts {
     std::int16_t GetIconsByPosition(std::int16_t mIndex) const;
     bool GetCheckedByPosition(std::int16_t mIndex) const;
 
-    // Writes Accounts.dat whole; on failure the old file stays and the result says why.
+    // Starts the messenger client of the account (RunMode 2 QQ, 3 TM, 4 QQGame) with the login
+    // command line, in a minimized window. False when RunMode is none of these or the client's
+    // path is empty or names no file. (clsAccounts_run.cpp)
+    bool RunByPosition(std::int16_t position, std::int16_t RunMode,
+                       platform::ProcessService& processes) const;
+
+    // Writes Accounts.dat whole; on failure the old file stays and the result says why. The
+    // file it replaces is kept as Accounts.dat.bak.
     SaveResult SaveAccounts();
     // Sets every default, then reads Accounts.dat when there is one.
     void ReadAccounts();
+    // The same with the messenger install folders given instead of read from the registry.
+    void ReadAccounts(std::u16string_view qqInstallDir, std::u16string_view qqGameHallDir);
+
+    // The plain text of the file as SaveAccounts writes it, and its enciphered bytes.
+    std::u16string AccountsText() const;
+    std::string AccountsBytes() const;
+    // Reads the settings, the paths and the accounts from the plain text of a file, or from
+    // its enciphered bytes, on top of what the store holds (no defaults are set).
+    void ParseAccountsText(std::u16string_view text);
+    void LoadAccountsBytes(std::string_view bytes);
 
     // The one settings record, read and changed directly by the windows.
     quillona::Settings& Settings() { return settings_; }
@@ -88,9 +111,24 @@ class clsAccounts {
     const std::vector<AccountRecord>& Slots() const { return slots_; }
 
   private:
+    const AccountRecord* Find(std::int16_t position) const;
+    AccountRecord* Find(std::int16_t position);
+    void Link(std::int32_t slot);
+    void Unlink(std::int32_t slot);
+    void Reindex();
+    void ParseSettingLine(std::u16string_view line);
+    void ParseUserLine(std::u16string_view line);
+
     std::u16string profileFolder_;
     quillona::Settings settings_ = quillona::Settings::Defaults();
     std::vector<AccountRecord> slots_;
+    // The position index: for every position (as its 16-bit pattern), the first occupied slot
+    // that holds it, and for every slot the next occupied slot with the same position, in
+    // slot order; -1 ends a chain. A lookup takes the chain's head, as a scan from slot 0 would.
+    std::vector<std::int32_t> head_;
+    std::vector<std::int32_t> next_;
+    std::set<std::int32_t> free_;  // the free slots, lowest first, as Add takes them
+    mutable clsAES aes_;
     std::int16_t totalAccounts_ = 0;
     std::u16string qqPath_;
     std::u16string tmPath_;

@@ -1,0 +1,114 @@
+#include "app/basMainService.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include "platform/ansi.h"
+#include "platform/files.h"
+#include "platform/process.h"
+
+namespace quillona::basMainService {
+namespace {
+
+std::u16string Number(int n) {
+    const std::string digits = std::to_string(n);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+char16_t Separator(platform::PathStyle style) {
+    return style == platform::PathStyle::kWindows ? u'\\' : u'/';
+}
+
+bool IsAbsolute(std::u16string_view path, platform::PathStyle style) {
+    if (style == platform::PathStyle::kWindows) {
+        return path.find(u':') != std::u16string_view::npos;
+    }
+    return !path.empty() && path.front() == u'/';
+}
+
+}  // namespace
+
+std::u16string StampOf(const std::tm& time) {
+    return Number(time.tm_year + 1900) + u"/" + Number(time.tm_mon + 1) + u"/" +
+           Number(time.tm_mday) + u"/" + Number(time.tm_hour) + u":" + Number(time.tm_min);
+}
+
+std::u16string NowStamp() {
+    const std::time_t now = std::time(nullptr);
+    // The program's one thread reads the shared result at once.
+    const std::tm* local = std::localtime(&now);
+    return local != nullptr ? StampOf(*local) : std::u16string();
+}
+
+std::int32_t AnsiByteLength(std::u16string_view text) {
+    return static_cast<std::int32_t>(platform::ToAnsi(text).size());
+}
+
+std::u16string WithTrailingBackslash(std::u16string_view text, platform::PathStyle style) {
+    const char16_t separator = Separator(style);
+    std::u16string result(text);
+    if (!result.empty() && result.back() != separator) {
+        result += separator;
+    }
+    return result;
+}
+
+std::u16string ResolveAppPath(std::u16string_view path, std::u16string_view programFolder,
+                              platform::PathStyle style) {
+    const char16_t separator = Separator(style);
+    const char16_t other = style == platform::PathStyle::kWindows ? u'/' : u'\\';
+    std::u16string full;
+    if (IsAbsolute(path, style)) {
+        full = path;
+    } else {
+        full = std::u16string(programFolder) + separator + std::u16string(path);
+    }
+    for (char16_t& c : full) {
+        if (c == other) {
+            c = separator;
+        }
+    }
+    std::u16string folded;
+    folded.reserve(full.size());
+    for (std::size_t i = 0; i < full.size(); ++i) {
+        folded += full[i];
+        if (full[i] == separator && i + 1 < full.size() && full[i + 1] == separator) {
+            ++i;  // the pair becomes one; scanning goes on after it
+        }
+    }
+    return folded;
+}
+
+void WriteTextFile(std::u16string_view text, std::u16string_view path, bool append,
+                   std::u16string_view programFolder, platform::PathStyle style) {
+    std::u16string full(path);
+    if (!IsAbsolute(path, style)) {
+        full = WithTrailingBackslash(programFolder, style) + full;
+    }
+    if (text.empty()) {
+        return;
+    }
+    std::ofstream out(platform::ToNativePath(full),
+                      std::ios::binary | (append ? std::ios::app : std::ios::trunc));
+    if (!out) {
+        return;
+    }
+    const std::string bytes = platform::ToAnsi(text) + "\r\n";
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool PathExists(std::u16string_view path) {
+    if (path.empty()) {
+        return false;
+    }
+    std::error_code ec;
+    return std::filesystem::exists(platform::ToNativePath(path), ec);
+}
+
+void OpenWithShell(std::u16string_view target) {
+    platform::SystemProcesses().OpenWithShell(target);
+}
+
+}  // namespace quillona::basMainService

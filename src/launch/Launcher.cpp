@@ -1,0 +1,132 @@
+#include "launch/Launcher.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "app/basMainService.h"
+#include "launch/SafeTitle.h"
+#include "launch/basConnection.h"
+#include "platform/files.h"
+#include "store/clsAccounts.h"
+
+namespace quillona {
+namespace {
+
+constexpr char16_t kHintTitle[] = u"提示";
+
+void Call(const std::function<void()>& f) {
+    if (f) {
+        f();
+    }
+}
+
+void Inform(LaunchHost& host, std::u16string_view text, std::u16string_view title) {
+    host.prompt.MessageBox(std::u16string(text), std::u16string(title), PromptIcon::kInformation,
+                           PromptButtons::kOk);
+}
+
+bool StartRemoteDesktop(LaunchHost& host, std::int16_t position) {
+    clsAccounts& accounts = host.accounts;
+    if (!IsSafeTitle(accounts.GetTitleByPosition(position))) {
+        Inform(host, kUnsafeTitleMessage, kHintTitle);
+        return false;
+    }
+    const std::u16string path = basConnection::WriteRdpFile(accounts, position, host.binding);
+    if (path.empty()) {
+        return false;
+    }
+    std::u16string password = accounts.GetPasswordByPosition(position);
+    platform::StartRequest request =
+        platform::RemoteDesktopRequest(path, accounts.GetDomainByPosition(position), password);
+    password.assign(password.size(), u'\0');
+    host.processes.Start(request);  // a client that did not start is not reported
+    request.input.assign(request.input.size(), '\0');
+
+    std::this_thread::sleep_for(kClientReadTime);
+    const std::filesystem::path file = platform::ToNativePath(path);
+    std::error_code ec;
+    if (accounts.Settings().IsSaveRdpFile) {
+        if (std::filesystem::exists(file, ec)) {
+            std::filesystem::remove(file, ec);
+        }
+    } else {
+        std::ofstream truncate(file, std::ios::binary | std::ios::trunc);
+    }
+    return true;
+}
+
+bool StartWeb(LaunchHost& host, std::int16_t position) {
+    std::u16string address = host.accounts.GetAddressByPosition(position);
+    if (address.size() < 5) {
+        Inform(host, u"请设置正确的连接URL", kHintTitle);
+        return false;
+    }
+    if (address.substr(0, 8).find(u"://") == std::u16string::npos) {
+        address = u"http://" + address;
+    }
+    host.processes.OpenWithShell(address);
+    return true;
+}
+
+bool StartMessenger(LaunchHost& host, std::int16_t position, std::int16_t type) {
+    if (host.accounts.RunByPosition(position, type, host.processes)) {
+        return true;
+    }
+    switch (type) {
+        case kTypeQQ:
+            Inform(host, u"请在设定里设置QQ程序所在路径！", u"找不到QQ程序");
+            break;
+        case kTypeTM:
+            Inform(host, u"请在设定里设置TM程序所在路径！", u"找不到TM程序");
+            break;
+        case kTypeQQGame:
+            Inform(host, u"请在设定里设置QQ游戏程序所在路径！", u"找不到QQ游戏程序");
+            break;
+        default:
+            break;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ConnectSelected(LaunchHost& host, std::int16_t position) {
+    clsAccounts& accounts = host.accounts;
+    if (position < 1 || position > accounts.TotalAccounts()) {
+        return false;
+    }
+    const std::int16_t type = accounts.GetTypesByPosition(position);
+    bool started = false;
+    switch (type) {
+        case kTypeRemoteDesktop:
+            started = StartRemoteDesktop(host, position);
+            break;
+        case kTypeWeb:
+            started = StartWeb(host, position);
+            break;
+        default:
+            started = StartMessenger(host, position, type);
+            break;
+    }
+    if (!started) {
+        return false;
+    }
+    Call(host.restoreMainWindow);
+    accounts.UpdateLastLoginDate(position, basMainService::NowStamp());
+    if (accounts.Settings().IsCloseAfterRun) {
+        Call(host.minimizeMainWindow);
+        const SaveResult saved = accounts.SaveAccounts();
+        if (!saved.ok) {
+            // Ending now would lose what the file could not take; the user decides.
+            host.prompt.MessageBox(saved.error, kAppTitle, PromptIcon::kError, PromptButtons::kOk);
+            return true;
+        }
+        Call(host.endProgram);
+    }
+    return true;
+}
+
+}  // namespace quillona

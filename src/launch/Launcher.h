@@ -1,0 +1,43 @@
+// Starting the selected account, whatever its type: a Remote Desktop connection through its
+// connection file, a web address through the desktop's handler, a messenger login through the
+// store's command line. Messages go through the prompt; the main window and the end of the
+// program are reached through what the program gives here.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+#include "app/Prompt.h"
+#include "platform/data_protection.h"
+#include "platform/process.h"
+
+namespace quillona {
+
+class clsAccounts;
+
+// What the launcher works with, given by the program (or a test).
+struct LaunchHost {
+    LaunchHost(clsAccounts& accounts_, Prompt& prompt_,
+               platform::ProcessService& processes_ = platform::SystemProcesses())
+        : accounts(accounts_), prompt(prompt_), processes(processes_) {}
+
+    clsAccounts& accounts;
+    Prompt& prompt;
+    platform::ProcessService& processes;
+    std::function<void()> restoreMainWindow;   // back to the normal (not minimized) state
+    std::function<void()> minimizeMainWindow;  // before the program ends after a start
+    std::function<void()> endProgram;          // ends the program at once, after the save
+    platform::MachineBinding binding;          // for the connection file's password blob
+};
+
+// How long the Remote Desktop client is given to read its connection file before the file is
+// deleted or emptied.
+inline constexpr std::chrono::milliseconds kClientReadTime{1000};
+
+// Starts the account at the position (0: none selected, nothing happens). True when it was
+// started: its last date is then stamped, and with IsCloseAfterRun the store is saved and the
+// program ended. A refusal shows its message and changes nothing.
+bool ConnectSelected(LaunchHost& host, std::int16_t position);
+
+}  // namespace quillona

@@ -1,0 +1,143 @@
+#include "launch/basConnection.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "app/basMainService.h"
+#include "launch/SafeTitle.h"
+#include "launch/clsCryptData.h"
+#include "platform/files.h"
+#include "store/clsAccounts.h"
+
+namespace quillona::basConnection {
+namespace {
+
+constexpr const char16_t* kTemplateLines[] = {
+    u"screen mode id:i:$screenmode$",
+    u"desktopwidth:i:$desktopwidth$",
+    u"desktopheight:i:$desktopheight$",
+    u"session bpp:i:16",
+    u"winposstr:s:2,3,0,0,800,600",
+    u"full address:s:$fulladdress$",
+    u"compression:i:1",
+    u"keyboardhook:i:2",
+    u"audiomode:i:0",
+    u"redirectdrives:i:0",
+    u"redirectprinters:i:0",
+    u"redirectcomports:i:0",
+    u"redirectsmartcards:i:0",
+    u"displayconnectionbar:i:1",
+    u"autoreconnection enabled:i:1",
+    u"authentication level:i:$authentication$",
+    u"username:s:$username$",
+    u"domain:s:$domain$",
+    u"alternate shell:s:",
+    u"shell working directory:s:",
+    u"password 51:b:$password$",
+    u"disable wallpaper:i:1",
+    u"disable full window drag:i:1",
+    u"disable menu anims:i:1",
+    u"disable themes:i:0",
+    u"disable cursor setting:i:0",
+    u"bitmapcachepersistenable:i:1",
+};
+
+std::u16string Number(int n) {
+    const std::string digits = std::to_string(n);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+// Every occurrence, in one left-to-right pass: a value is not searched again for the same
+// placeholder, but later placeholders see it.
+void ReplaceAll(std::u16string& text, std::u16string_view placeholder, std::u16string_view value) {
+    std::size_t at = 0;
+    while ((at = text.find(placeholder, at)) != std::u16string::npos) {
+        text.replace(at, placeholder.size(), value);
+        at += value.size();
+    }
+}
+
+bool HoldsAccount(const clsAccounts& accounts, std::int16_t position) {
+    return position >= 1 && position <= accounts.TotalAccounts();
+}
+
+}  // namespace
+
+std::u16string RdpTemplate() {
+    std::u16string text;
+    for (const char16_t* line : kTemplateLines) {
+        if (!text.empty()) {
+            text += u"\r\n";
+        }
+        text += line;
+    }
+    return text;
+}
+
+std::u16string RdpText(const clsAccounts& accounts, std::int16_t position,
+                       const platform::MachineBinding& binding) {
+    std::u16string password = accounts.GetPasswordByPosition(position);
+    // The stored password carries the cipher's zero padding, which is no part of it.
+    while (!password.empty() && password.back() == u'\0') {
+        password.pop_back();
+    }
+    std::u16string blob = clsCryptData(binding).EncryptString(password);
+    password.assign(password.size(), u'\0');
+
+    std::u16string text = RdpTemplate();
+    ReplaceAll(text, u"$screenmode$", Number(accounts.GetScreenByPosition(position)));
+    ReplaceAll(text, u"$desktopwidth$", Number(accounts.GetWidthByPosition(position)));
+    ReplaceAll(text, u"$desktopheight$", Number(accounts.GetHeightByPosition(position)));
+    ReplaceAll(text, u"$fulladdress$", accounts.GetAddressByPosition(position));
+    ReplaceAll(text, u"$username$", accounts.GetUsernameByPosition(position));
+    ReplaceAll(text, u"$password$", blob);
+    ReplaceAll(text, u"$domain$", accounts.GetDomainByPosition(position));
+    ReplaceAll(text, u"$authentication$", Number(accounts.GetAuthenticationByPosition(position)));
+    return text;
+}
+
+std::u16string RdpFilePath(const clsAccounts& accounts, std::int16_t position) {
+    if (!HoldsAccount(accounts, position)) {
+        return {};
+    }
+    const std::u16string title = accounts.GetTitleByPosition(position);
+    if (!IsSafeTitle(title)) {
+        return {};
+    }
+    // The folder made absolute, so that the file's path does not depend on where it is used.
+    std::error_code ec;
+    std::filesystem::path folder =
+        std::filesystem::absolute(platform::ToNativePath(accounts.ProfileFolder()), ec);
+    if (ec) {
+        folder = platform::ToNativePath(accounts.ProfileFolder());
+    }
+    // A leading separator of either style is folded into the folder's own one.
+    return basMainService::ResolveAppPath(u"\\" + title + u".rdp",
+                                          platform::FromNativePath(folder));
+}
+
+std::u16string WriteRdpFile(const clsAccounts& accounts, std::int16_t position,
+                            const platform::MachineBinding& binding) {
+    const std::u16string path = RdpFilePath(accounts, position);
+    if (path.empty()) {
+        return {};
+    }
+    std::u16string text = RdpText(accounts, position, binding);
+    basMainService::WriteTextFile(text, path, false, accounts.ProfileFolder());
+    return path;
+}
+
+void DeleteRdpFile(const clsAccounts& accounts, std::int16_t position) {
+    const std::u16string path = RdpFilePath(accounts, position);
+    if (path.empty()) {
+        return;
+    }
+    std::error_code ec;
+    const std::filesystem::path file = platform::ToNativePath(path);
+    if (std::filesystem::is_regular_file(file, ec)) {
+        std::filesystem::remove(file, ec);
+    }
+}
+
+}  // namespace quillona::basConnection

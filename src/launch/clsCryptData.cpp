@@ -1,0 +1,71 @@
+#include "launch/clsCryptData.h"
+
+#include <optional>
+
+#include "crypto/hex.h"
+
+namespace quillona {
+namespace {
+
+std::string Utf16LeBytes(std::u16string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size() * 2);
+    for (const char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+std::u16string FromUtf16LeBytes(std::string_view bytes) {
+    std::u16string text;
+    text.reserve(bytes.size() / 2);
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                      (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    }
+    return text;
+}
+
+// Overwrites bytes that held a secret before they are released.
+void Wipe(std::string& bytes) {
+    volatile char* p = bytes.data();
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        p[i] = 0;
+    }
+    bytes.clear();
+}
+
+}  // namespace
+
+void clsCryptData::Clear() {
+    Wipe(output_);
+}
+
+std::u16string clsCryptData::EncryptString(std::u16string_view text) {
+    std::string plain = Utf16LeBytes(text);
+    std::optional<std::string> blob = platform::ProtectData(plain, binding_);
+    Wipe(plain);
+    if (blob) {
+        output_ = std::move(*blob);
+    }
+    std::u16string hex = output_.empty() ? std::u16string() : BytesToHex(output_);
+    Clear();
+    return hex;
+}
+
+std::u16string clsCryptData::DecryptString(std::u16string_view blobText) {
+    std::string blob;
+    if (HexToBytes(blobText, blob) <= 0) {
+        return {};
+    }
+    std::optional<std::string> plain = platform::UnprotectData(blob, binding_);
+    if (!plain) {
+        return {};
+    }
+    std::u16string text = FromUtf16LeBytes(*plain);
+    Wipe(*plain);
+    return text;
+}
+
+}  // namespace quillona

@@ -1,0 +1,240 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <thread>
+
+#include "platform/process.h"
+#include "platform/utf.h"
+
+extern char** environ;
+
+namespace quillona::platform {
+namespace {
+
+// What a pipe takes without a reader; the input is written whole before the program starts, so
+// the launcher never blocks on a program that does not read.
+constexpr std::size_t kMaxInput = 16 * 1024;
+
+bool EndsWithExe(std::u16string_view path) {
+    if (path.size() < 4) {
+        return false;
+    }
+    std::u16string_view tail = path.substr(path.size() - 4);
+    const char16_t* exe = u".exe";
+    for (std::size_t i = 0; i < 4; ++i) {
+        char16_t c = tail[i];
+        if (c >= u'A' && c <= u'Z') {
+            c = static_cast<char16_t>(c - u'A' + u'a');
+        }
+        if (c != exe[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+class FileActions {
+  public:
+    FileActions() { ok_ = posix_spawn_file_actions_init(&actions_) == 0; }
+    ~FileActions() {
+        if (ok_) {
+            posix_spawn_file_actions_destroy(&actions_);
+        }
+    }
+    FileActions(const FileActions&) = delete;
+    FileActions& operator=(const FileActions&) = delete;
+
+    void Open(int fd, const char* path, int flags) {
+        ok_ = ok_ && posix_spawn_file_actions_addopen(&actions_, fd, path, flags, 0) == 0;
+    }
+    void Dup(int from, int to) {
+        ok_ = ok_ && posix_spawn_file_actions_adddup2(&actions_, from, to) == 0;
+    }
+    void CloseFrom(int fd) {
+        ok_ = ok_ && posix_spawn_file_actions_addclosefrom_np(&actions_, fd) == 0;
+    }
+    bool ok() const { return ok_; }
+    posix_spawn_file_actions_t* get() { return &actions_; }
+
+  private:
+    posix_spawn_file_actions_t actions_{};
+    bool ok_ = false;
+};
+
+class SpawnAttributes {
+  public:
+    SpawnAttributes() {
+        ok_ = posix_spawnattr_init(&attr_) == 0;
+        // The program gets a clean signal state and a session of its own, so that it outlives
+        // the launcher and its terminal (the launcher may end right after a start).
+        sigset_t none;
+        sigset_t all;
+        sigemptyset(&none);
+        sigfillset(&all);
+        ok_ = ok_ && posix_spawnattr_setsigmask(&attr_, &none) == 0 &&
+              posix_spawnattr_setsigdefault(&attr_, &all) == 0 &&
+              posix_spawnattr_setflags(
+                  &attr_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID) == 0;
+    }
+    ~SpawnAttributes() {
+        if (ok_) {
+            posix_spawnattr_destroy(&attr_);
+        }
+    }
+    SpawnAttributes(const SpawnAttributes&) = delete;
+    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+
+    bool ok() const { return ok_; }
+    const posix_spawnattr_t* get() const { return &attr_; }
+
+  private:
+    posix_spawnattr_t attr_{};
+    bool ok_ = false;
+};
+
+class Fd {
+  public:
+    Fd() = default;
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() { Close(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    void Reset(int fd) {
+        Close();
+        fd_ = fd;
+    }
+    void Close() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+
+  private:
+    int fd_ = -1;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Waits for the child in the background so that it never stays a zombie.
+void ReapLater(pid_t pid) {
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
+class PosixProcesses final : public ProcessService {
+  public:
+    std::optional<std::int64_t> Start(const StartRequest& request) override {
+        if (request.argv.empty() || request.input.size() > kMaxInput) {
+            return std::nullopt;
+        }
+        std::vector<std::string> args;
+        for (const auto& a : request.argv) {
+            args.push_back(Utf16ToUtf8(a));
+        }
+        std::vector<char*> argv;
+        for (auto& a : args) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+
+        FileActions actions;
+        Fd readEnd;
+        if (!request.input.empty()) {
+            int fds[2];
+            if (::pipe2(fds, O_CLOEXEC) != 0) {
+                return std::nullopt;
+            }
+            readEnd.Reset(fds[0]);
+            Fd writeEnd(fds[1]);
+            // The pipe holds the whole input before the program runs; closing the write end
+            // gives the program an end of input after it.
+            if (!WriteAll(writeEnd.get(), request.input)) {
+                return std::nullopt;
+            }
+            actions.Dup(readEnd.get(), STDIN_FILENO);
+        } else {
+            actions.Open(STDIN_FILENO, "/dev/null", O_RDONLY);
+        }
+        if (request.discardOutput) {
+            actions.Open(STDOUT_FILENO, "/dev/null", O_WRONLY);
+            actions.Open(STDERR_FILENO, "/dev/null", O_WRONLY);
+        }
+        actions.CloseFrom(3);
+        SpawnAttributes attributes;
+        if (!actions.ok() || !attributes.ok()) {
+            return std::nullopt;
+        }
+        pid_t pid = 0;
+        if (::posix_spawnp(&pid, argv[0], actions.get(), attributes.get(), argv.data(), environ) !=
+            0) {
+            return std::nullopt;
+        }
+        ReapLater(pid);
+        return static_cast<std::int64_t>(pid);
+    }
+
+    bool OpenWithShell(std::u16string_view target) override {
+        StartRequest request;
+        request.argv = {u"xdg-open", std::u16string(target)};
+        return Start(request).has_value();
+    }
+};
+
+}  // namespace
+
+StartRequest RemoteDesktopRequest(std::u16string_view connectionFile, std::u16string_view domain,
+                                  std::u16string_view password) {
+    StartRequest request;
+    request.argv = {u"xfreerdp", std::u16string(connectionFile), u"/from-stdin:force"};
+    if (!domain.empty()) {
+        request.argv.push_back(u"/d:" + std::u16string(domain));
+    }
+    while (!password.empty() && password.back() == u'\0') {
+        password.remove_suffix(1);
+    }
+    // FreeRDP reads its credentials as UTF-8, one line each.
+    request.input = Utf16ToUtf8(password) + "\n";
+    request.discardOutput = true;
+    request.window = WindowState::kNormal;
+    return request;
+}
+
+StartRequest ProgramRequest(std::u16string_view program,
+                            const std::vector<std::u16string>& arguments, WindowState window) {
+    StartRequest request;
+    if (EndsWithExe(program)) {
+        request.argv.push_back(u"wine");
+    }
+    request.argv.emplace_back(program);
+    request.argv.insert(request.argv.end(), arguments.begin(), arguments.end());
+    request.window = window;
+    return request;
+}
+
+ProcessService& SystemProcesses() {
+    static PosixProcesses processes;
+    return processes;
+}
+
+}  // namespace quillona::platform

@@ -1,0 +1,248 @@
+// The registry on Linux: the Wine prefix's system.reg, parsed as Wine writes it.
+//
+// The file is a text of sections, one per key, each headed by the key's path in brackets
+// ("[Software\\Tencent\\QQ] 1700000000") and followed by its values ("\"Install\"=\"C:\\...\"").
+// Names and strings use Wine's escapes: \\ \" \n \r \t and the like, \xHHHH and octal codes.
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "platform/ansi.h"
+#include "platform/files.h"
+#include "platform/posix/wine_registry.h"
+#include "platform/registry.h"
+#include "platform/utf.h"
+
+namespace quillona::platform {
+namespace {
+
+char16_t FoldCase(char16_t c) {
+    return (c >= u'a' && c <= u'z') ? c - u'a' + u'A' : c;
+}
+
+bool SameName(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (FoldCase(a[i]) != FoldCase(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int HexDigit(char16_t c) {
+    if (c >= u'0' && c <= u'9') {
+        return c - u'0';
+    }
+    if (c >= u'a' && c <= u'f') {
+        return c - u'a' + 10;
+    }
+    if (c >= u'A' && c <= u'F') {
+        return c - u'A' + 10;
+    }
+    return -1;
+}
+
+// Reads an escaped text from `pos` up to the unescaped `end` character; `pos` is left after it.
+// Nothing when the line ends first.
+std::optional<std::u16string> Unescape(std::u16string_view line, std::size_t& pos, char16_t end) {
+    std::u16string text;
+    while (pos < line.size()) {
+        char16_t c = line[pos++];
+        if (c == end) {
+            return text;
+        }
+        if (c != u'\\' || pos >= line.size()) {
+            text += c;
+            continue;
+        }
+        c = line[pos++];
+        switch (c) {
+            case u'a':
+                text += u'\a';
+                break;
+            case u'b':
+                text += u'\b';
+                break;
+            case u'e':
+                text += char16_t{27};
+                break;
+            case u'f':
+                text += u'\f';
+                break;
+            case u'n':
+                text += u'\n';
+                break;
+            case u'r':
+                text += u'\r';
+                break;
+            case u't':
+                text += u'\t';
+                break;
+            case u'v':
+                text += u'\v';
+                break;
+            case u'x': {
+                unsigned code = 0;
+                int digits = 0;
+                while (digits < 4 && pos < line.size() && HexDigit(line[pos]) >= 0) {
+                    code = code * 16 + static_cast<unsigned>(HexDigit(line[pos++]));
+                    ++digits;
+                }
+                text += digits == 0 ? u'x' : static_cast<char16_t>(code);
+                break;
+            }
+            default:
+                if (c >= u'0' && c <= u'7') {
+                    unsigned code = static_cast<unsigned>(c - u'0');
+                    for (int digits = 1;
+                         digits < 3 && pos < line.size() && line[pos] >= u'0' && line[pos] <= u'7';
+                         ++digits) {
+                        code = code * 8 + static_cast<unsigned>(line[pos++] - u'0');
+                    }
+                    text += static_cast<char16_t>(code);
+                } else {
+                    text += c;
+                }
+        }
+    }
+    return std::nullopt;
+}
+
+// The string of a value line's data part: "..." (REG_SZ) or str(2):"..." (REG_EXPAND_SZ).
+// Values of other types are no text.
+std::optional<std::u16string> StringData(std::u16string_view data) {
+    std::size_t pos = 0;
+    if (data.substr(0, 7) == u"str(2):") {
+        pos = 7;
+    }
+    if (pos >= data.size() || data[pos] != u'"') {
+        return std::nullopt;
+    }
+    ++pos;
+    return Unescape(data, pos, u'"');
+}
+
+std::optional<std::u16string> FindValue(const std::filesystem::path& file, std::u16string_view key,
+                                        std::u16string_view name) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::string raw;
+    bool inKey = false;
+    while (std::getline(in, raw)) {
+        if (!raw.empty() && raw.back() == '\r') {
+            raw.pop_back();
+        }
+        const std::u16string line = Utf8ToUtf16(raw);
+        if (line.empty()) {
+            continue;
+        }
+        if (line[0] == u'[') {
+            std::size_t pos = 1;
+            const auto path = Unescape(line, pos, u']');
+            inKey = path && SameName(*path, key);
+            continue;
+        }
+        if (!inKey) {
+            continue;
+        }
+        std::optional<std::u16string> valueName;
+        std::size_t pos = 0;
+        if (line[0] == u'"') {
+            pos = 1;
+            valueName = Unescape(line, pos, u'"');
+        } else if (line[0] == u'@') {
+            pos = 1;
+            valueName = u"";
+        }
+        if (!valueName || pos >= line.size() || line[pos] != u'=' || !SameName(*valueName, name)) {
+            continue;
+        }
+        return StringData(std::u16string_view(line).substr(pos + 1));
+    }
+    return std::nullopt;
+}
+
+// A value that does not end within the read buffer reads as nothing; else the text up to its
+// first NUL.
+std::u16string FitBuffer(const std::u16string& value) {
+    const std::string bytes = ToAnsi(value);
+    if (bytes.size() + 1 > kRegistryTextBuffer) {
+        return {};
+    }
+    return value.substr(0, value.find(u'\0'));
+}
+
+}  // namespace
+
+std::filesystem::path DefaultWinePrefix() {
+    const char* prefix = std::getenv("WINEPREFIX");
+    if (prefix != nullptr && *prefix != '\0') {
+        return prefix;
+    }
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0') {
+        return std::filesystem::path(home) / ".wine";
+    }
+    return {};
+}
+
+std::u16string ReadWineMachineText(const std::filesystem::path& prefix, std::u16string_view key,
+                                   std::u16string_view name) {
+    if (prefix.empty()) {
+        return {};
+    }
+    const std::filesystem::path file = prefix / "system.reg";
+    auto value = FindValue(file, key, name);
+    // A 64-bit prefix keeps the keys of 32-bit programs, the messengers among them, apart.
+    constexpr std::u16string_view software = u"Software\\";
+    if (!value && SameName(key.substr(0, software.size()), software)) {
+        const std::u16string redirected = std::u16string(u"Software\\Wow6432Node\\") +
+                                          std::u16string(key.substr(software.size()));
+        value = FindValue(file, redirected, name);
+    }
+    return value ? FitBuffer(*value) : std::u16string();
+}
+
+std::u16string WinePathToNative(const std::filesystem::path& prefix, std::u16string_view path) {
+    const bool drive =
+        path.size() >= 2 && path[1] == u':' &&
+        ((path[0] >= u'A' && path[0] <= u'Z') || (path[0] >= u'a' && path[0] <= u'z'));
+    if (prefix.empty() || !drive) {
+        return std::u16string(path);
+    }
+    const char letter = static_cast<char>(FoldCase(path[0]) - u'A' + 'a');
+    std::filesystem::path base = prefix / "dosdevices" / (std::string(1, letter) + ":");
+    std::error_code ec;
+    if (!std::filesystem::exists(base, ec)) {
+        if (letter != 'c') {
+            return std::u16string(path);
+        }
+        base = prefix / "drive_c";
+    }
+    std::u16string rest(path.substr(2));
+    for (char16_t& c : rest) {
+        if (c == u'\\') {
+            c = u'/';
+        }
+    }
+    if (!rest.empty() && rest[0] != u'/') {
+        rest.insert(rest.begin(), u'/');
+    }
+    return FromNativePath(base) + rest;
+}
+
+std::u16string ReadLocalMachineText(std::u16string_view key, std::u16string_view name) {
+    return ReadWineMachineText(DefaultWinePrefix(), key, name);
+}
+
+std::u16string LocalMachinePath(std::u16string_view registryPath) {
+    return WinePathToNative(DefaultWinePrefix(), registryPath);
+}
+
+}  // namespace quillona::platform

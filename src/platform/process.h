@@ -1,0 +1,62 @@
+// Starting other programs: the Remote Desktop client, the messenger clients, and documents or
+// web addresses opened by the desktop's own handler.
+//
+// A request says what to start and how; the platform builds it (the command differs between
+// machines) and the process service carries it out. The service is an interface so that a test
+// can stand in front of the real one and see what was asked.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillona::platform {
+
+enum class WindowState { kNormal, kMinimized };
+
+struct StartRequest {
+    // Windows: the command line as the system receives it. Elsewhere: empty.
+    std::u16string commandLine;
+    // Elsewhere: the program (looked up on PATH) and its arguments, one element each; no shell
+    // ever reads them. Windows: empty.
+    std::vector<std::u16string> argv;
+    // The window the program is asked to open with, where the machine can ask for one.
+    WindowState window = WindowState::kNormal;
+    // Bytes written to the program's standard input, which is then closed. With none, the
+    // program's standard input is the null device.
+    std::string input;
+    // The program's standard output and error go to the null device (they may repeat secrets).
+    bool discardOutput = false;
+};
+
+// The request that hands a connection file to the Remote Desktop client. Windows: mstsc.exe with
+// the quoted file, the password staying in the file's blob. Elsewhere: FreeRDP on the file,
+// the password (without its trailing U+0000 padding) on its standard input and the domain as
+// /d: when there is one, because FreeRDP does not take the file's domain line; its output is
+// discarded because it repeats the file's password line.
+StartRequest RemoteDesktopRequest(std::u16string_view connectionFile, std::u16string_view domain,
+                                  std::u16string_view password);
+
+// The request that starts a program with arguments. Windows: the program path as it is, then
+// each argument after one space. Elsewhere: the program with its arguments, through wine when the
+// path names a Windows program (ends in ".exe").
+StartRequest ProgramRequest(std::u16string_view program,
+                            const std::vector<std::u16string>& arguments, WindowState window);
+
+class ProcessService {
+  public:
+    virtual ~ProcessService() = default;
+    // Starts the program and does not wait for it. Its process id, or nothing when it could not
+    // be started. The service reaps what it starts.
+    virtual std::optional<std::int64_t> Start(const StartRequest& request) = 0;
+    // Opens a document or web address with the desktop's handler for it (Windows: the shell's
+    // "open" verb; elsewhere xdg-open). True when the handler was started.
+    virtual bool OpenWithShell(std::u16string_view target) = 0;
+};
+
+// The machine's process service.
+ProcessService& SystemProcesses();
+
+}  // namespace quillona::platform

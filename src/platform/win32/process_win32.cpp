@@ -1,0 +1,70 @@
+#include <windows.h>
+// after windows.h, which it needs
+#include <shellapi.h>
+
+#include "platform/ansi.h"
+#include "platform/process.h"
+
+namespace quillona::platform {
+namespace {
+
+class Win32Processes final : public ProcessService {
+  public:
+    std::optional<std::int64_t> Start(const StartRequest& request) override {
+        // Programs started here read nothing from the launcher; the Remote Desktop client takes
+        // its password from the connection file.
+        if (request.commandLine.empty() || !request.input.empty()) {
+            return std::nullopt;
+        }
+        std::wstring commandLine(request.commandLine.begin(), request.commandLine.end());
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = static_cast<WORD>(
+            request.window == WindowState::kMinimized ? SW_SHOWMINIMIZED : SW_SHOWNORMAL);
+        PROCESS_INFORMATION info{};
+        if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                            nullptr, &startup, &info)) {
+            return std::nullopt;
+        }
+        CloseHandle(info.hThread);
+        CloseHandle(info.hProcess);
+        return static_cast<std::int64_t>(info.dwProcessId);
+    }
+
+    bool OpenWithShell(std::u16string_view target) override {
+        const std::string file = ToAnsi(target);
+        const HINSTANCE result =
+            ShellExecuteA(nullptr, "open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        return reinterpret_cast<INT_PTR>(result) > 32;
+    }
+};
+
+}  // namespace
+
+StartRequest RemoteDesktopRequest(std::u16string_view connectionFile, std::u16string_view,
+                                  std::u16string_view) {
+    StartRequest request;
+    request.commandLine = u"mstsc.exe \"" + std::u16string(connectionFile) + u"\"";
+    request.window = WindowState::kNormal;
+    return request;
+}
+
+StartRequest ProgramRequest(std::u16string_view program,
+                            const std::vector<std::u16string>& arguments, WindowState window) {
+    StartRequest request;
+    request.commandLine = std::u16string(program);
+    for (const auto& a : arguments) {
+        request.commandLine += u' ';
+        request.commandLine += a;
+    }
+    request.window = window;
+    return request;
+}
+
+ProcessService& SystemProcesses() {
+    static Win32Processes processes;
+    return processes;
+}
+
+}  // namespace quillona::platform

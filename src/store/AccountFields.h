@@ -1,0 +1,24 @@
+// Checks of the texts an account is made of, shared by every place where accounts are entered.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quillona {
+
+// The accounts file has no quoting: a "," or a line break inside these fields would split the
+// account's line.
+inline constexpr char16_t kAccountFieldsMessage[] =
+    u"连接名称、地址、用户名和域中不能包含逗号或换行符！";
+
+// The message to show when a title, address, user name or domain cannot be stored, or nothing.
+std::optional<std::u16string> CheckAccountFields(std::u16string_view title,
+                                                 std::u16string_view address,
+                                                 std::u16string_view username,
+                                                 std::u16string_view domain);
+
+// True when the text holds a line break (carriage return or line feed).
+bool HasLineBreak(std::u16string_view text);
+
+}  // namespace quillona

@@ -1,0 +1,235 @@
+// Accounts.dat: the settings and the accounts as a sectioned ANSI text, RC4-enciphered whole.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "crypto/clsRC4.h"
+#include "platform/ansi.h"
+#include "platform/files.h"
+#include "platform/registry.h"
+#include "store/ValueText.h"
+#include "store/clsAccounts.h"
+
+namespace quillona {
+namespace {
+
+constexpr std::u16string_view kLineBreak = u"\r\n";
+constexpr std::u16string_view kSettingSection = u"[Setting]";
+constexpr std::u16string_view kUserSection = u"[User]";
+
+std::u16string Number(long n) {
+    const std::string s = std::to_string(n);
+    return std::u16string(s.begin(), s.end());
+}
+
+std::u16string_view BooleanText(bool value) {
+    return value ? u"True" : u"False";
+}
+
+bool FileExists(const std::u16string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(platform::ToNativePath(path), ec);
+}
+
+// A messenger program beside its install folder as the registry names it; "" without one.
+std::u16string ProgramPath(std::u16string_view folder, std::u16string_view file) {
+    if (folder.empty()) {
+        return {};
+    }
+    std::u16string path = platform::LocalMachinePath(folder) + std::u16string(file);
+    return FileExists(path) ? path : std::u16string();
+}
+
+}  // namespace
+
+std::u16string GetQQInstallDir() {
+    return platform::ReadLocalMachineText(u"Software\\TENCENT\\QQ", u"Install");
+}
+
+std::u16string GetQQGameHallDir() {
+    return platform::ReadLocalMachineText(u"Software\\TENCENT\\QQGame\\SYS", u"HallDirectory");
+}
+
+std::u16string clsAccounts::AccountsText() const {
+    std::u16string text;
+    text.reserve(512 + slots_.size() * 128);
+    auto line = [&text](std::u16string_view key, std::u16string_view value) {
+        text += key;
+        text += value;
+        text += kLineBreak;
+    };
+    text += kSettingSection;
+    text += kLineBreak;
+    line(u"LoginPwd=", settings_.LoginPwd);
+    line(u"IsCloseAfterRun=", BooleanText(settings_.IsCloseAfterRun));
+    line(u"IsDblClkRun=", BooleanText(settings_.IsDblClkRun));
+    line(u"IsSaveRdpFile=", BooleanText(settings_.IsSaveRdpFile));
+    line(u"IsMinSysTray=", BooleanText(settings_.IsMinSysTray));
+    line(u"IsWindowTop=", BooleanText(settings_.IsWindowTop));
+    line(u"QQPath=", qqPath_);
+    line(u"TMPath=", tmPath_);
+    line(u"QQGamePath=", qqGamePath_);
+    text += kUserSection;
+    // Every occupied slot in slot order, whatever its address; each line after a line break,
+    // so that the last line has none.
+    for (const AccountRecord& r : slots_) {
+        if (r.Address.empty()) {
+            continue;
+        }
+        text += kLineBreak;
+        text += Number(r.Index);
+        for (const std::u16string_view field :
+             {std::u16string_view(r.Title), std::u16string_view(r.Address),
+              std::u16string_view(r.Username), std::u16string_view(r.Password)}) {
+            text += u',';
+            text += field;
+        }
+        text += u',' + Number(r.DesktopWidth) + u',' + Number(r.DesktopHeight) + u',' +
+                Number(r.ScreenMode) + u',';
+        text += r.Domain;
+        text += u',' + Number(r.Authentication) + u',';
+        text += r.LastDate;
+        text += u',';
+        text += BooleanText(r.Checked);
+        text += u',' + Number(r.Types) + u',' + Number(r.Icons);
+    }
+    return text;
+}
+
+std::string clsAccounts::AccountsBytes() const {
+    std::string bytes = platform::ToAnsi(AccountsText());
+    clsRC4 rc4;
+    rc4.EncryptByte(bytes, kAccountsFileKey);
+    return bytes;
+}
+
+void clsAccounts::ParseSettingLine(std::u16string_view line) {
+    const std::size_t equals = line.find(u'=');
+    if (equals == std::u16string_view::npos) {
+        return;
+    }
+    const std::u16string_view key = line.substr(0, equals);
+    const std::u16string_view value = line.substr(equals + 1);
+    if (key == u"LoginPwd") {
+        settings_.LoginPwd = value;
+    } else if (key == u"QQPath") {
+        qqPath_ = value;
+    } else if (key == u"TMPath") {
+        tmPath_ = value;
+    } else if (key == u"QQGamePath") {
+        qqGamePath_ = value;
+    } else {
+        bool* target = key == u"IsCloseAfterRun" ? &settings_.IsCloseAfterRun
+                       : key == u"IsDblClkRun"   ? &settings_.IsDblClkRun
+                       : key == u"IsSaveRdpFile" ? &settings_.IsSaveRdpFile
+                       : key == u"IsMinSysTray"  ? &settings_.IsMinSysTray
+                       : key == u"IsWindowTop"   ? &settings_.IsWindowTop
+                                                 : nullptr;
+        if (target != nullptr) {
+            if (const auto b = TextToBoolean(value)) {
+                *target = *b;
+            }
+        }
+    }
+}
+
+void clsAccounts::ParseUserLine(std::u16string_view line) {
+    if (line.find(u',') == std::u16string_view::npos) {
+        return;
+    }
+    // Twelve fields are enough: the type and the icon flag then read as 0.
+    std::u16string_view fields[14];
+    std::size_t count = 0;
+    std::size_t start = 0;
+    while (count < 14) {
+        const std::size_t comma = line.find(u',', start);
+        fields[count++] =
+            line.substr(start, comma == std::u16string_view::npos ? comma : comma - start);
+        if (comma == std::u16string_view::npos) {
+            break;
+        }
+        start = comma + 1;
+    }
+    if (count < 12) {
+        return;
+    }
+    for (std::size_t i = count; i < 14; ++i) {
+        fields[i] = u"0";
+    }
+    std::int16_t numbers[14] = {};
+    for (const std::size_t i : {0, 5, 6, 7, 9, 12, 13}) {
+        const auto n = TextToInt16(fields[i]);
+        if (!n) {
+            return;
+        }
+        numbers[i] = *n;
+    }
+    const auto checked = TextToBoolean(fields[11]);
+    if (!checked) {
+        return;
+    }
+    Add(numbers[0], fields[1], fields[2], fields[3], fields[4], numbers[5], numbers[6], numbers[7],
+        fields[8], numbers[9], fields[10], *checked, numbers[12], numbers[13]);
+}
+
+void clsAccounts::ParseAccountsText(std::u16string_view text) {
+    enum class Section { kNone, kSetting, kUser } section = Section::kNone;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find(kLineBreak, start);
+        const std::u16string_view line =
+            text.substr(start, end == std::u16string_view::npos ? end : end - start);
+        if (!line.empty()) {
+            if (section == Section::kSetting) {
+                ParseSettingLine(line);
+            } else if (section == Section::kUser) {
+                ParseUserLine(line);
+            }
+            // The section changes after its line has been handled as a line of the old one.
+            if (line == kSettingSection) {
+                section = Section::kSetting;
+            } else if (line == kUserSection) {
+                section = Section::kUser;
+            }
+        }
+        if (end == std::u16string_view::npos) {
+            break;
+        }
+        start = end + kLineBreak.size();
+    }
+}
+
+void clsAccounts::LoadAccountsBytes(std::string_view bytes) {
+    std::string plain(bytes);
+    clsRC4 rc4;
+    rc4.DecryptByte(plain, kAccountsFileKey);
+    ParseAccountsText(platform::FromAnsi(plain));
+}
+
+void clsAccounts::ReadAccounts() {
+    ReadAccounts(GetQQInstallDir(), GetQQGameHallDir());
+}
+
+void clsAccounts::ReadAccounts(std::u16string_view qqInstallDir,
+                               std::u16string_view qqGameHallDir) {
+    settings_ = quillona::Settings::Defaults();
+    qqPath_ = ProgramPath(qqInstallDir, u"qq.exe");
+    tmPath_ = ProgramPath(qqInstallDir, u"TMShell.exe");
+    qqGamePath_ = ProgramPath(qqGameHallDir, u"QQGame.exe");
+    const auto bytes = platform::ReadWholeFile(platform::ToNativePath(AccountsFilePath()));
+    if (bytes) {
+        LoadAccountsBytes(*bytes);
+    }
+}
+
+SaveResult clsAccounts::SaveAccounts() {
+    const std::filesystem::path file = platform::ToNativePath(AccountsFilePath());
+    const std::filesystem::path backup = std::filesystem::path(file) += ".bak";
+    platform::FileReplacement out(file);
+    if (out.Open() && out.Write(AccountsBytes()) && out.Commit(&backup)) {
+        return {};
+    }
+    return {false, u"无法保存账号文件：" + out.Error()};
+}
+
+}  // namespace quillona

@@ -1,0 +1,21 @@
+// The conversions of the accounts file's value texts to numbers and switches.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace quillona {
+
+// A number text: optional spaces or tabs around it, an optional "+" or "-", decimal digits with
+// an optional decimal point and fraction (at least one digit in all), and an optional exponent
+// ("e" or "E", optional sign, digits). Rounded to the nearest whole number, a half to the even
+// neighbour, exactly (no binary floating point in between). Nothing for any other text, or for
+// a whole number outside -32768 ... 32767.
+std::optional<std::int16_t> TextToInt16(std::u16string_view text);
+
+// "True" or "False" in any letter case (spaces or tabs around allowed), or a number text as
+// above of any size: 0 is false, every other value (0.4 too) true. Nothing for any other text.
+std::optional<bool> TextToBoolean(std::u16string_view text);
+
+}  // namespace quillona

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "launch/SafeTitle.h"
+#include "launch/basConnection.h"
+#include "launch/clsCryptData.h"
+#include "launch/launch_support.h"
+#include "platform/ansi.h"
+
+namespace quillona {
+namespace {
+
+using testing::AccountSpec;
+using testing::AddAccount;
+using testing::Profile;
+using testing::ReadBytes;
+using testing::SplitCrLf;
+
+constexpr std::size_t kPasswordLine = 20;  // line 21, counted from 0
+
+AccountSpec Web1() {
+    AccountSpec a;
+    a.title = u"web1";
+    a.address = u"10.0.0.5";
+    a.user = u"admin";
+    a.password = u"s3cret";
+    a.width = 800;
+    a.height = 600;
+    a.screen = 1;
+    a.auth = 2;
+    return a;
+}
+
+bool IsUpperHex(std::string_view text) {
+    return !text.empty() && text.size() % 2 == 0 &&
+           text.find_first_not_of("0123456789ABCDEF") == std::string_view::npos;
+}
+
+TEST(ConnectionFileTest, ExampleAccountLineByLine) {
+    Profile p;
+    const auto position = AddAccount(p.accounts, Web1());
+    const std::u16string path = basConnection::WriteRdpFile(p.accounts, position, p.binding);
+    EXPECT_EQ(platform::ToNativePath(path), p.profiles / "web1.rdp");
+
+    const std::string bytes = ReadBytes(p.profiles / "web1.rdp");
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n") << "a line end after the last line";
+    std::vector<std::string> lines = SplitCrLf(bytes);
+    ASSERT_EQ(lines.size(), 28u);
+    EXPECT_EQ(lines.back(), "");
+    lines.pop_back();
+
+    const char* expected[27] = {
+        "screen mode id:i:1",
+        "desktopwidth:i:800",
+        "desktopheight:i:600",
+        "session bpp:i:16",
+        "winposstr:s:2,3,0,0,800,600",
+        "full address:s:10.0.0.5",
+        "compression:i:1",
+        "keyboardhook:i:2",
+        "audiomode:i:0",
+        "redirectdrives:i:0",
+        "redirectprinters:i:0",
+        "redirectcomports:i:0",
+        "redirectsmartcards:i:0",
+        "displayconnectionbar:i:1",
+        "autoreconnection enabled:i:1",
+        "authentication level:i:2",
+        "username:s:admin",
+        "domain:s:",
+        "alternate shell:s:",
+        "shell working directory:s:",
+        "password 51:b:",
+        "disable wallpaper:i:1",
+        "disable full window drag:i:1",
+        "disable menu anims:i:1",
+        "disable themes:i:0",
+        "disable cursor setting:i:0",
+        "bitmapcachepersistenable:i:1",
+    };
+    for (std::size_t i = 0; i < 27; ++i) {
+        if (i == kPasswordLine) {
+            ASSERT_EQ(lines[i].rfind(expected[i], 0), 0u) << lines[i];
+            const std::string hex = lines[i].substr(std::string(expected[i]).size());
+            EXPECT_TRUE(IsUpperHex(hex)) << hex;
+            // The blob holds the password without the cipher's zero padding.
+            EXPECT_EQ(clsCryptData(p.binding).DecryptString(platform::FromAnsi(hex)), u"s3cret");
+        } else {
+            EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
+        }
+    }
+}
+
+TEST(ConnectionFileTest, FixedLinesNeverChangeAndRewritingReplaces) {
+    Profile p;
+    const auto first = AddAccount(p.accounts, Web1());
+    AccountSpec other;
+    other.title = u"full";
+    other.address = u"host.example:3390";
+    other.user = u"u";
+    other.password = u"";
+    other.screen = 2;
+    other.domain = u"CORP";
+    const auto second = AddAccount(p.accounts, other);
+
+    const auto a = SplitCrLf(ReadBytes(
+        platform::ToNativePath(basConnection::WriteRdpFile(p.accounts, first, p.binding))));
+    const std::filesystem::path bPath =
+        platform::ToNativePath(basConnection::WriteRdpFile(p.accounts, second, p.binding));
+    const auto b = SplitCrLf(ReadBytes(bPath));
+    ASSERT_EQ(a.size(), 28u);
+    ASSERT_EQ(b.size(), 28u);
+    for (std::size_t line :
+         {4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 19, 20, 22, 23, 24, 25, 26, 27}) {
+        EXPECT_EQ(a[line - 1], b[line - 1]) << "line " << line;
+    }
+    EXPECT_EQ(b[0], "screen mode id:i:2");
+    EXPECT_EQ(b[1], "desktopwidth:i:1024");
+    EXPECT_EQ(b[17], "domain:s:CORP");
+
+    // Starting twice writes the same file anew, not after the old content.
+    const std::string before = ReadBytes(bPath);
+    basConnection::WriteRdpFile(p.accounts, second, p.binding);
+    EXPECT_EQ(ReadBytes(bPath).size(), before.size());
+}
+
+TEST(ConnectionFileTest, LaterPlaceholdersReplaceInsideEarlierValues) {
+    Profile p;
+    AccountSpec a = Web1();
+    a.address = u"h$username$.$domain$";  // filled by the username, then the domain
+    a.user = u"$domain$-$fulladdress$";   // the domain comes later; the address came before
+    a.domain = u"$username$";             // the username came before: stays
+    const auto position = AddAccount(p.accounts, a);
+    const auto lines = SplitCrLf(
+        ReadBytes(platform::ToNativePath(basConnection::WriteRdpFile(p.accounts, position))));
+    ASSERT_EQ(lines.size(), 28u);
+    EXPECT_EQ(lines[5], "full address:s:h$username$-$fulladdress$.$username$");
+    EXPECT_EQ(lines[16], "username:s:$username$-$fulladdress$");
+    EXPECT_EQ(lines[17], "domain:s:$username$");
+}
+
+TEST(ConnectionFileTest, ChineseTitleAndUserInTheAnsiCodePage) {
+    QUILLONA_REQUIRE_GBK();
+    Profile p;
+    AccountSpec a = Web1();
+    a.title = u"  服务器 一  ";  // the title is trimmed of its spaces
+    a.user = u"管理员";
+    const auto position = AddAccount(p.accounts, a);
+    const std::u16string path = basConnection::WriteRdpFile(p.accounts, position, p.binding);
+    EXPECT_EQ(platform::ToNativePath(path), p.profiles / platform::ToNativePath(u"服务器 一.rdp"));
+    const auto lines = SplitCrLf(ReadBytes(platform::ToNativePath(path)));
+    ASSERT_EQ(lines.size(), 28u);
+    EXPECT_EQ(lines[16], "username:s:\xB9\xDC\xC0\xED\xD4\xB1");
+}
+
+TEST(ConnectionFileTest, NoSelectionOrNoAccountWritesNothing) {
+    Profile p;
+    AddAccount(p.accounts, Web1());
+    EXPECT_EQ(basConnection::WriteRdpFile(p.accounts, 0, p.binding), u"");
+    EXPECT_EQ(basConnection::WriteRdpFile(p.accounts, 2, p.binding), u"");
+    EXPECT_TRUE(std::filesystem::is_empty(p.profiles));
+}
+
+TEST(ConnectionFileTest, DeleteRemovesOnlyTheAccountsFile) {
+    Profile p;
+    const auto position = AddAccount(p.accounts, Web1());
+    const std::u16string path = basConnection::WriteRdpFile(p.accounts, position, p.binding);
+    testing::WriteBytes(p.profiles / "other.rdp", "x");
+
+    basConnection::DeleteRdpFile(p.accounts, 0);  // nothing selected
+    EXPECT_TRUE(std::filesystem::exists(platform::ToNativePath(path)));
+    basConnection::DeleteRdpFile(p.accounts, position);
+    EXPECT_FALSE(std::filesystem::exists(platform::ToNativePath(path)));
+    basConnection::DeleteRdpFile(p.accounts, position);  // already gone: nothing happens
+    EXPECT_TRUE(std::filesystem::exists(p.profiles / "other.rdp"));
+}
+
+TEST(SafeTitleTest, RefusesWhatWouldLeaveTheProfilesFolder) {
+    for (const char16_t* bad : {u"..\\..\\x", u"a/b", u"c:x", u"a*", u"a?", u"\"q\"", u"<x", u"x>",
+                                u"a|b", u"tab\t", u"line\nbreak", u"del\x7f"}) {
+        EXPECT_FALSE(IsSafeTitle(bad)) << platform::ToAnsi(bad);
+    }
+    for (const char16_t* good : {u"web1", u"服务器 一", u"a.b", u"..", u"$username$", u""}) {
+        EXPECT_TRUE(IsSafeTitle(good)) << platform::ToAnsi(good);
+    }
+    EXPECT_EQ(std::u16string(kUnsafeTitleMessage),
+              u"连接名称不能包含下列字符：\\ / : * ? \" < > |");
+}
+
+TEST(SafeTitleTest, UnsafeTitlesFromAnOldFileTouchNothing) {
+    Profile p;
+    // A file where such a title would lead, outside the Profiles folder.
+    testing::WriteBytes(p.dir.path() / "x.rdp", "keep");
+    for (const char16_t* title : {u"..\\x", u"../x", u"c:x"}) {
+        AccountSpec a = Web1();
+        a.title = title;
+        const auto position = AddAccount(p.accounts, a);
+        EXPECT_EQ(basConnection::RdpFilePath(p.accounts, position), u"");
+        EXPECT_EQ(basConnection::WriteRdpFile(p.accounts, position, p.binding), u"");
+        basConnection::DeleteRdpFile(p.accounts, position);
+    }
+    EXPECT_EQ(ReadBytes(p.dir.path() / "x.rdp"), "keep");
+    EXPECT_TRUE(std::filesystem::is_empty(p.profiles));
+}
+
+}  // namespace
+}  // namespace quillona

@@ -1,0 +1,395 @@
+// Starting accounts on Linux with the real process service and stand-in programs: small shell
+// scripts named xfreerdp, wine and xdg-open, first on PATH, that record their arguments,
+// standard input and environment into files.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "app/basMainService.h"
+#include "launch/Launcher.h"
+#include "launch/SafeTitle.h"
+#include "launch/launch_support.h"
+#include "platform/utf.h"
+
+namespace quillona {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::AccountSpec;
+using testing::AddAccount;
+using testing::ReadBytes;
+using testing::SplitCrLf;
+using testing::WriteBytes;
+
+constexpr char kStandIn[] = R"sh(#!/bin/sh
+n="@LOG@/$(basename "$0").$$"
+printf '%s\0' "$@" > "$n.args"
+cat > "$n.stdin"
+env > "$n.env"
+if [ "$(basename "$0")" = xfreerdp ]; then cat "$1" > "$n.file" 2>/dev/null; fi
+: > "$n.done"
+)sh";
+
+constexpr char16_t kOldDate[] = u"2001/1/1/1:1";
+
+std::string Utf8(std::u16string_view text) {
+    return platform::Utf16ToUtf8(text);
+}
+
+// The NUL-separated list a stand-in recorded.
+std::string ArgList(const std::vector<std::u16string>& args) {
+    std::string list;
+    for (const auto& a : args) {
+        list += Utf8(a);
+        list += '\0';
+    }
+    return list;
+}
+
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+class LaunchPosixTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::create_directories(bin_);
+        fs::create_directories(log_);
+        std::string script = kStandIn;
+        script.replace(script.find("@LOG@"), 5, log_.native());
+        for (const char* name : {"xfreerdp", "wine", "xdg-open"}) {
+            MakeScript(bin_ / name, script);
+        }
+        MakeScript(p_.dir.path() / "tm-client", script);
+        const char* path = std::getenv("PATH");
+        oldPath_ = path != nullptr ? path : "";
+        ::setenv("PATH", (bin_.native() + ":" + oldPath_).c_str(), 1);
+
+        host_.binding = p_.binding;
+        host_.restoreMainWindow = [this] { events_.push_back("restore"); };
+        host_.minimizeMainWindow = [this] { events_.push_back("minimize"); };
+        host_.endProgram = [this] {
+            events_.push_back("end");
+            savedBeforeEnd_ = fs::exists(p_.profiles / "Accounts.dat");
+        };
+    }
+
+    void TearDown() override {
+        ::setenv("PATH", oldPath_.c_str(), 1);
+        // A stand-in that never finished is stopped by its pid.
+        for (const auto& pid : processes_.pids) {
+            if (pid && !fs::exists(Marker(*pid))) {
+                ::kill(static_cast<pid_t>(*pid), SIGKILL);
+            }
+        }
+    }
+
+    static void MakeScript(const fs::path& path, const std::string& text) {
+        WriteBytes(path, text);
+        fs::permissions(path, fs::perms::owner_all);
+    }
+
+    // The done marker of the stand-in that runs as the process.
+    fs::path Marker(std::int64_t pid) const {
+        for (const char* name : {"xfreerdp", "wine", "tm-client", "xdg-open"}) {
+            const fs::path m = log_ / (std::string(name) + "." + std::to_string(pid) + ".done");
+            if (fs::exists(m)) {
+                return m;
+            }
+        }
+        return log_ / "none";
+    }
+
+    // The record of the run of `name` with the process id; waits for it to finish.
+    std::string Recorded(const char* name, std::int64_t pid, const char* what) {
+        const fs::path base = log_ / (std::string(name) + "." + std::to_string(pid));
+        EXPECT_TRUE(WaitFor([&] { return fs::exists(base.native() + ".done"); }))
+            << name << " did not run";
+        return ReadBytes(base.native() + "." + what);
+    }
+
+    // The records of one run of `name` whose pid is not known (xdg-open).
+    std::string RecordedOnly(const char* name, const char* what) {
+        fs::path done;
+        EXPECT_TRUE(WaitFor([&] {
+            for (const auto& e : fs::directory_iterator(log_)) {
+                const std::string file = e.path().filename().native();
+                if (file.rfind(std::string(name) + ".", 0) == 0 &&
+                    e.path().extension() == ".done") {
+                    done = e.path();
+                    return true;
+                }
+            }
+            return false;
+        })) << name
+            << " did not run";
+        fs::path record = done;
+        return ReadBytes(record.replace_extension(what));
+    }
+
+    void ClearLog() {
+        fs::remove_all(log_);
+        fs::create_directories(log_);
+    }
+
+    std::u16string Path(const fs::path& p) const { return platform::FromNativePath(p); }
+
+    testing::Profile p_;
+    fs::path bin_ = p_.dir.path() / "bin";
+    fs::path log_ = p_.dir.path() / "log";
+    std::string oldPath_;
+    testing::RecordingPrompt prompt_;
+    testing::RecordingProcesses processes_;
+    LaunchHost host_{p_.accounts, prompt_, processes_};
+    std::vector<std::string> events_;
+    bool savedBeforeEnd_ = false;
+};
+
+AccountSpec Rdp(std::u16string title, std::u16string password, std::u16string domain) {
+    AccountSpec a;
+    a.title = std::move(title);
+    a.address = u"10.1.2.3";
+    a.user = u"admin";
+    a.password = std::move(password);
+    a.domain = std::move(domain);
+    return a;
+}
+
+TEST_F(LaunchPosixTest, RemoteDesktopGetsThePasswordOnStandardInputOnly) {
+    const std::u16string password = u"Pa ss中$1";
+    const auto position = AddAccount(p_.accounts, Rdp(u"srv", password, u"CORP"));
+    const fs::path file = p_.profiles / "srv.rdp";
+
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(ConnectSelected(host_, position));
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(elapsed, 1000ms);
+    EXPECT_LT(elapsed, 5000ms);
+
+    ASSERT_EQ(processes_.starts.size(), 1u);
+    const platform::StartRequest& r = processes_.starts[0];
+    const std::vector<std::u16string> argv = {u"xfreerdp", Path(file), u"/from-stdin:force",
+                                              u"/d:CORP"};
+    EXPECT_EQ(r.argv, argv);
+    EXPECT_EQ(r.window, platform::WindowState::kNormal);
+    EXPECT_TRUE(r.discardOutput);
+    ASSERT_TRUE(processes_.pids[0].has_value());
+    const std::int64_t pid = *processes_.pids[0];
+
+    EXPECT_EQ(Recorded("xfreerdp", pid, "args"), ArgList({argv.begin() + 1, argv.end()}));
+    EXPECT_EQ(Recorded("xfreerdp", pid, "stdin"), Utf8(password) + "\n");
+    EXPECT_EQ(Recorded("xfreerdp", pid, "env").find(Utf8(u"Pa ss")), std::string::npos);
+    // The client read the whole file before it was emptied.
+    const auto seen = SplitCrLf(Recorded("xfreerdp", pid, "file"));
+    ASSERT_EQ(seen.size(), 28u);
+    EXPECT_EQ(seen[5], "full address:s:10.1.2.3");
+    EXPECT_EQ(seen[20].find("s3cret"), std::string::npos);
+
+    // IsSaveRdpFile off: the file stays, emptied.
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_EQ(fs::file_size(file), 0u);
+    EXPECT_NE(p_.accounts.GetLastLoginDateByPosition(position), kOldDate);
+    EXPECT_EQ(p_.accounts.GetLastLoginDateByPosition(position), basMainService::NowStamp());
+    EXPECT_EQ(events_, std::vector<std::string>{"restore"});
+    EXPECT_TRUE(prompt_.shown.empty());
+    EXPECT_FALSE(fs::exists(p_.profiles / "Accounts.dat"));
+}
+
+TEST_F(LaunchPosixTest, SavedConnectionFileIsDeletedAndNoDomainGivesNoSwitch) {
+    p_.accounts.Settings().IsSaveRdpFile = true;
+    const auto position = AddAccount(p_.accounts, Rdp(u"srv", u"pw", u""));
+    ASSERT_TRUE(ConnectSelected(host_, position));
+    ASSERT_EQ(processes_.starts.size(), 1u);
+    const std::vector<std::u16string> argv = {u"xfreerdp", Path(p_.profiles / "srv.rdp"),
+                                              u"/from-stdin:force"};
+    EXPECT_EQ(processes_.starts[0].argv, argv);
+    EXPECT_EQ(Recorded("xfreerdp", *processes_.pids[0], "stdin"), "pw\n");
+    EXPECT_FALSE(fs::exists(p_.profiles / "srv.rdp"));
+}
+
+TEST_F(LaunchPosixTest, CloseAfterRunSavesTheNewDateThenEnds) {
+    p_.accounts.Settings().IsCloseAfterRun = true;
+    AccountSpec web;
+    web.title = u"site";
+    web.address = u"example.com";
+    web.types = kTypeWeb;
+    const auto position = AddAccount(p_.accounts, web);
+    ASSERT_TRUE(ConnectSelected(host_, position));
+    EXPECT_EQ(events_, (std::vector<std::string>{"restore", "minimize", "end"}));
+    EXPECT_TRUE(savedBeforeEnd_);
+    EXPECT_EQ(RecordedOnly("xdg-open", "args"), ArgList({u"http://example.com"}));
+
+    clsAccounts reread(platform::FromNativePath(p_.profiles));
+    reread.ReadAccounts(u"", u"");
+    EXPECT_EQ(reread.GetLastLoginDateByPosition(position), basMainService::NowStamp());
+}
+
+TEST_F(LaunchPosixTest, WebAddressesOpenWithTheDesktopHandler) {
+    struct Case {
+        const char16_t* address;
+        const char16_t* opened;
+    } cases[] = {
+        {u"example.com", u"http://example.com"},
+        {u"https://example.com/a", u"https://example.com/a"},
+        {u"ftp://files", u"ftp://files"},
+        {u"abcde://x", u"abcde://x"},               // "://" within the first 8 characters
+        {u"abcdefgh://x", u"http://abcdefgh://x"},  // "://" only after them
+        {u"a.b.c", u"http://a.b.c"},                // 5 characters are enough
+    };
+    for (const auto& c : cases) {
+        ClearLog();
+        AccountSpec web;
+        web.title = u"w";
+        web.address = c.address;
+        web.types = kTypeWeb;
+        const auto position = AddAccount(p_.accounts, web);
+        ASSERT_TRUE(ConnectSelected(host_, position));
+        ASSERT_FALSE(processes_.opened.empty());
+        EXPECT_EQ(processes_.opened.back(), c.opened);
+        EXPECT_EQ(RecordedOnly("xdg-open", "args"), ArgList({c.opened}));
+    }
+    EXPECT_TRUE(processes_.starts.empty());
+    EXPECT_TRUE(prompt_.shown.empty());
+
+    // The shared service opens through the same handler.
+    ClearLog();
+    basMainService::OpenWithShell(u"http://127.0.0.1/x");
+    EXPECT_EQ(RecordedOnly("xdg-open", "args"), ArgList({u"http://127.0.0.1/x"}));
+}
+
+TEST_F(LaunchPosixTest, MessengersStartMinimizedWithTheLoginCommandLine) {
+    // MD5 of "pw" is 8fe4c11451281c094a6578e6ddbf5eed; its 16 bytes in Base64:
+    const std::u16string hash = u"PWDHASH:j+TBFFEoHAlKZXjm3b9e7Q==";
+    const fs::path qq = p_.dir.path() / "Tencent QQ" / "qq.exe";
+    const fs::path game = p_.dir.path() / "QQGame.EXE";
+    fs::create_directories(qq.parent_path());
+    WriteBytes(qq, "");
+    WriteBytes(game, "");
+    p_.accounts.QQPath(Path(qq));
+    p_.accounts.TMPath(Path(p_.dir.path() / "tm-client"));
+    p_.accounts.QQGamePath(Path(game));
+
+    struct Case {
+        std::int16_t type;
+        std::int16_t icons;
+        std::vector<std::u16string> argv;
+        const char* ran;
+    } cases[] = {
+        {kTypeQQ, 0, {u"wine", Path(qq), u"/START", u"QQUIN:12345", hash, u"/STAT:41"}, "wine"},
+        {kTypeQQ, 1, {u"wine", Path(qq), u"/START", u"QQUIN:12345", hash, u"/STAT:40"}, "wine"},
+        {kTypeTM,
+         1,
+         {Path(p_.dir.path() / "tm-client"), u"/START", u"QQUIN:12345", hash, u"/STAT:40"},
+         "tm-client"},
+        {kTypeQQGame,
+         0,
+         {u"wine", Path(game), u"/START", u"QQUIN:12345", hash, u"/STAT:41"},
+         "wine"},
+    };
+    for (const auto& c : cases) {
+        AccountSpec m;
+        m.title = u"m";
+        m.address = u"12345";
+        m.password = u"pw";
+        m.types = c.type;
+        m.icons = c.icons;
+        const auto position = AddAccount(p_.accounts, m);
+        ASSERT_TRUE(ConnectSelected(host_, position));
+        const platform::StartRequest& r = processes_.starts.back();
+        EXPECT_EQ(r.argv, c.argv);
+        EXPECT_EQ(r.window, platform::WindowState::kMinimized);
+        EXPECT_TRUE(r.input.empty());
+        ASSERT_TRUE(processes_.pids.back().has_value());
+        EXPECT_EQ(Recorded(c.ran, *processes_.pids.back(), "args"),
+                  ArgList({c.argv.begin() + 1, c.argv.end()}));
+        EXPECT_EQ(p_.accounts.GetLastLoginDateByPosition(position), basMainService::NowStamp());
+    }
+    EXPECT_TRUE(prompt_.shown.empty());
+}
+
+TEST_F(LaunchPosixTest, RefusalsShowTheirMessageAndChangeNothing) {
+    p_.accounts.Settings().IsCloseAfterRun = true;
+    const fs::path folder = p_.dir.path() / "a-folder.exe";
+    fs::create_directories(folder);
+    p_.accounts.TMPath(Path(p_.dir.path() / "absent.exe"));
+    p_.accounts.QQGamePath(Path(folder));
+    WriteBytes(p_.dir.path() / "x.rdp", "keep");
+
+    struct Case {
+        std::int16_t type;
+        const char16_t* title;
+        const char16_t* address;
+        const char16_t* text;  // nullptr: no message
+        const char16_t* caption;
+    } cases[] = {
+        {kTypeWeb, u"w", u"abcd", u"请设置正确的连接URL", u"提示"},
+        {kTypeQQ, u"q", u"12345", u"请在设定里设置QQ程序所在路径！", u"找不到QQ程序"},
+        {kTypeTM, u"t", u"12345", u"请在设定里设置TM程序所在路径！", u"找不到TM程序"},
+        {kTypeQQGame, u"g", u"12345", u"请在设定里设置QQ游戏程序所在路径！", u"找不到QQ游戏程序"},
+        {kTypeRemoteDesktop, u"..\\x", u"10.0.0.5", kUnsafeTitleMessage, u"提示"},
+        {kTypeRemoteDesktop, u"../x", u"10.0.0.5", kUnsafeTitleMessage, u"提示"},
+        {7, u"unknown", u"12345", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        prompt_.shown.clear();
+        AccountSpec a;
+        a.title = c.title;
+        a.address = c.address;
+        a.password = u"pw";
+        a.types = c.type;
+        const auto position = AddAccount(p_.accounts, a);
+        EXPECT_FALSE(ConnectSelected(host_, position)) << Utf8(c.title);
+        if (c.text == nullptr) {
+            EXPECT_TRUE(prompt_.shown.empty());
+        } else {
+            ASSERT_EQ(prompt_.shown.size(), 1u) << Utf8(c.title);
+            EXPECT_EQ(prompt_.shown[0].text, c.text);
+            EXPECT_EQ(prompt_.shown[0].title, c.caption);
+            EXPECT_EQ(prompt_.shown[0].icon, PromptIcon::kInformation);
+        }
+        EXPECT_EQ(p_.accounts.GetLastLoginDateByPosition(position), kOldDate);
+    }
+    EXPECT_FALSE(ConnectSelected(host_, 0));
+    EXPECT_TRUE(processes_.starts.empty());
+    EXPECT_TRUE(processes_.opened.empty());
+    EXPECT_TRUE(events_.empty());
+    EXPECT_TRUE(fs::is_empty(p_.profiles)) << "nothing saved, no connection file";
+    EXPECT_EQ(ReadBytes(p_.dir.path() / "x.rdp"), "keep");
+}
+
+TEST_F(LaunchPosixTest, ProcessServiceReapsAndRefusesWhatItCannotStart) {
+    platform::StartRequest r;
+    r.argv = {u"xdg-open", u"reap-me"};
+    const auto pid = platform::SystemProcesses().Start(r);
+    ASSERT_TRUE(pid.has_value());
+    EXPECT_TRUE(
+        WaitFor([&] { return fs::exists(log_ / ("xdg-open." + std::to_string(*pid) + ".done")); }));
+    // Gone, not a zombie: kill() still finds a zombie.
+    EXPECT_TRUE(
+        WaitFor([&] { return ::kill(static_cast<pid_t>(*pid), 0) != 0 && errno == ESRCH; }));
+
+    r.argv = {u"quillona-no-such-program"};
+    EXPECT_FALSE(platform::SystemProcesses().Start(r).has_value());
+    r.argv = {};
+    EXPECT_FALSE(platform::SystemProcesses().Start(r).has_value());
+    r.argv = {u"xdg-open"};
+    r.input.assign(1 << 20, 'x');  // more than a pipe holds without a reader
+    EXPECT_FALSE(platform::SystemProcesses().Start(r).has_value());
+}
+
+}  // namespace
+}  // namespace quillona

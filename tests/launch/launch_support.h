@@ -1,0 +1,112 @@
+// Shared pieces of the launcher's tests: a store in a throw-away folder, a prompt that records
+// what it was asked to show, and a process service that records each request before the real
+// one carries it out.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Prompt.h"
+#include "crypto/basMD5.h"
+#include "crypto/clsAES.h"
+#include "platform/data_protection.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "store/clsAccounts.h"
+#include "support/temp_dir.h"
+
+namespace quillona::testing {
+
+struct AccountSpec {
+    std::u16string title;
+    std::u16string address;
+    std::u16string user;
+    std::u16string password;  // plain; stored as the editor stores it
+    std::int16_t width = 1024;
+    std::int16_t height = 768;
+    std::int16_t screen = 1;
+    std::u16string domain;
+    std::int16_t auth = 0;
+    std::int16_t types = kTypeRemoteDesktop;
+    std::int16_t icons = 0;
+};
+
+// Adds the account at the next position, its password enciphered as the editor does: the
+// password itself for Remote Desktop, its 32-digit digest for the other types.
+inline std::int16_t AddAccount(clsAccounts& accounts, const AccountSpec& a) {
+    clsAES aes;
+    const std::u16string plain =
+        a.types == kTypeRemoteDesktop ? a.password : basMD5::MD5Digest(a.password, 32);
+    const std::u16string stored = aes.EncryptString(plain, kAccountPasswordKey);
+    const auto position = static_cast<std::int16_t>(accounts.TotalAccounts() + 1);
+    accounts.Add(position, a.title, a.address, a.user, stored, a.width, a.height, a.screen,
+                 a.domain, a.auth, u"2001/1/1/1:1", false, a.types, a.icons);
+    return position;
+}
+
+// A throw-away Profiles folder with its store, and a machine identity of the test's own.
+struct Profile {
+    TempDir dir;
+    std::filesystem::path profiles = dir.path() / "Profiles";
+    platform::MachineBinding binding;
+    clsAccounts accounts;
+
+    Profile()
+        : accounts(
+              (std::filesystem::create_directories(profiles), platform::FromNativePath(profiles))) {
+        binding.identityFile = dir.path() / "machine-id";
+        WriteBytes(binding.identityFile, "0123456789abcdef0123456789abcdef\n");
+    }
+};
+
+struct Shown {
+    std::u16string text;
+    std::u16string title;
+    PromptIcon icon;
+};
+
+class RecordingPrompt final : public Prompt {
+  public:
+    PromptAnswer MessageBox(const std::u16string& text, const std::u16string& title,
+                            PromptIcon icon, PromptButtons) override {
+        shown.push_back({text, title, icon});
+        return PromptAnswer::kOk;
+    }
+    std::vector<Shown> shown;
+};
+
+class RecordingProcesses final : public platform::ProcessService {
+  public:
+    std::optional<std::int64_t> Start(const platform::StartRequest& request) override {
+        starts.push_back(request);
+        auto pid = platform::SystemProcesses().Start(request);
+        pids.push_back(pid);
+        return pid;
+    }
+    bool OpenWithShell(std::u16string_view target) override {
+        opened.emplace_back(target);
+        return platform::SystemProcesses().OpenWithShell(target);
+    }
+    std::vector<platform::StartRequest> starts;
+    std::vector<std::optional<std::int64_t>> pids;
+    std::vector<std::u16string> opened;
+};
+
+// The lines of a CR LF text; a text ending in CR LF gives a last empty element.
+inline std::vector<std::string> SplitCrLf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (;;) {
+        const auto end = text.find("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start));
+            return lines;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+}
+
+}  // namespace quillona::testing

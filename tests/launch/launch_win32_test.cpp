@@ -1,0 +1,61 @@
+// Starting accounts on Windows: the command lines and window states handed to the system.
+// The requests are recorded and then carried out by the real process service; under Wine the
+// clients do not exist, and a client that does not start is not reported.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "launch/Launcher.h"
+#include "launch/launch_support.h"
+
+namespace quillona {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::AccountSpec;
+using testing::AddAccount;
+
+TEST(LaunchWin32Test, CommandLinesAndWindowStates) {
+    testing::Profile p;
+    testing::RecordingPrompt prompt;
+    testing::RecordingProcesses processes;
+    LaunchHost host(p.accounts, prompt, processes);
+
+    AccountSpec rdp;
+    rdp.title = u"web1";
+    rdp.address = u"10.0.0.5";
+    rdp.user = u"admin";
+    rdp.password = u"s3cret";
+    rdp.domain = u"CORP";
+    const auto first = AddAccount(p.accounts, rdp);
+    ASSERT_TRUE(ConnectSelected(host, first));
+    ASSERT_EQ(processes.starts.size(), 1u);
+    const std::u16string file = platform::FromNativePath(p.profiles / "web1.rdp");
+    EXPECT_EQ(processes.starts[0].commandLine, u"mstsc.exe \"" + file + u"\"");
+    EXPECT_EQ(processes.starts[0].window, platform::WindowState::kNormal);
+    EXPECT_TRUE(processes.starts[0].input.empty()) << "the password stays in the file's blob";
+    EXPECT_EQ(fs::file_size(p.profiles / "web1.rdp"), 0u);
+
+    const fs::path qq = p.dir.path() / "Tencent QQ" / "qq.exe";
+    fs::create_directories(qq.parent_path());
+    testing::WriteBytes(qq, "");
+    p.accounts.QQPath(platform::FromNativePath(qq));
+    AccountSpec m;
+    m.title = u"m";
+    m.address = u"12345";
+    m.password = u"pw";
+    m.types = kTypeQQ;
+    m.icons = 1;
+    const auto second = AddAccount(p.accounts, m);
+    ASSERT_TRUE(ConnectSelected(host, second));
+    ASSERT_EQ(processes.starts.size(), 2u);
+    // The path goes unquoted, as the messenger clients expect it.
+    EXPECT_EQ(processes.starts[1].commandLine,
+              platform::FromNativePath(qq) +
+                  u" /START QQUIN:12345 PWDHASH:j+TBFFEoHAlKZXjm3b9e7Q== /STAT:40");
+    EXPECT_EQ(processes.starts[1].window, platform::WindowState::kMinimized);
+    EXPECT_TRUE(prompt.shown.empty());
+}
+
+}  // namespace
+}  // namespace quillona

@@ -1,0 +1,231 @@
+// The Linux side of the store: the Wine prefix's registry, a full disk, and saves killed halfway.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/posix/wine_registry.h"
+#include "platform/utf.h"
+#include "save_loop_stores.h"
+#include "store/clsAccounts.h"
+#include "support/temp_dir.h"
+
+namespace quillona {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+
+std::string Utf8(const std::u16string& s) {
+    return platform::Utf16ToUtf8(s);
+}
+
+// A prefix as Wine leaves it, with a system.reg written the way Wine writes it.
+class WinePrefixTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const std::string longValue(300, 'x');
+        const std::string fitting(254, 'y');
+        WriteBytes(prefix_.path() / "system.reg",
+                   "WINE REGISTRY Version 2\n"
+                   ";; All keys relative to \\\\Machine\n"
+                   "\n"
+                   "#arch=win64\n"
+                   "\n"
+                   "[Software\\\\Tencent\\\\QQ] 1700000000\n"
+                   "#time=1da0000000000000\n"
+                   "\"Install\"=\"C:\\\\Program Files\\\\Tencent\\\\QQ\\\\\"\n"
+                   "\"Quoted\"=\"say \\\"hi\\\"\\\\\"\n"
+                   "\"Dword\"=dword:00000001\n"
+                   "\"Expand\"=str(2):\"%ProgramFiles%\\\\QQ\"\n"
+                   "\"Chinese\"=\"D:\\\\\\x6e38\\x620f\\\\\"\n"
+                   "\"Nul\"=\"abc\\0def\"\n"
+                   "\"Long\"=\"" +
+                       longValue +
+                       "\"\n"
+                       "\"Fits\"=\"" +
+                       fitting +
+                       "\"\n"
+                       "@=\"default\"\n"
+                       "\n"
+                       "[Software\\\\Tencent\\\\QQ\\\\Sub] 1700000000\n"
+                       "\"Install\"=\"wrong\"\r\n"
+                       "\n"
+                       "[Software\\\\Wow6432Node\\\\Tencent\\\\QQGame\\\\SYS] 1700000000\n"
+                       "\"HallDirectory\"=\"C:\\\\QQGame\\\\\"\n");
+    }
+
+    std::u16string Read(const char* key, const char* name) const {
+        return platform::ReadWineMachineText(prefix_.path(), platform::Utf8ToUtf16(key),
+                                             platform::Utf8ToUtf16(name));
+    }
+
+    TempDir prefix_;
+};
+
+TEST_F(WinePrefixTest, ValuesAsTheRegistryGivesThem) {
+    const std::pair<std::pair<const char*, const char*>, const char*> cases[] = {
+        {{"Software\\TENCENT\\QQ", "Install"}, "C:\\Program Files\\Tencent\\QQ\\"},
+        {{"SOFTWARE\\tencent\\qq", "INSTALL"}, "C:\\Program Files\\Tencent\\QQ\\"},
+        {{"Software\\TENCENT\\QQ", "Quoted"}, "say \"hi\"\\"},
+        {{"Software\\TENCENT\\QQ", "Expand"}, "%ProgramFiles%\\QQ"},
+        {{"Software\\TENCENT\\QQ", "Chinese"}, "D:\\游戏\\"},
+        {{"Software\\TENCENT\\QQ", "Nul"}, "abc"},
+        {{"Software\\TENCENT\\QQ", "Long"}, ""},
+        {{"Software\\TENCENT\\QQ", "Fits"}, "yyyyyyyyyy"},  // checked by length below
+        {{"Software\\TENCENT\\QQ", ""}, "default"},
+        {{"Software\\TENCENT\\QQ", "Dword"}, ""},
+        {{"Software\\TENCENT\\QQ", "Missing"}, ""},
+        {{"Software\\TENCENT", "Install"}, ""},
+        {{"Software\\TENCENT\\QQ\\Sub", "Install"}, "wrong"},
+        {{"Software\\TENCENT\\QQGame\\SYS", "HallDirectory"}, "C:\\QQGame\\"},
+    };
+    for (const auto& [where, expected] : cases) {
+        const std::string got = Utf8(Read(where.first, where.second));
+        if (std::string(where.second) == "Fits") {
+            EXPECT_EQ(got, std::string(254, 'y'));
+        } else {
+            EXPECT_EQ(got, expected) << where.first << " " << where.second;
+        }
+    }
+    EXPECT_EQ(platform::ReadWineMachineText(prefix_.path() / "none", u"Software\\TENCENT\\QQ",
+                                            u"Install"),
+              u"");
+    EXPECT_EQ(platform::ReadWineMachineText({}, u"Software\\TENCENT\\QQ", u"Install"), u"");
+}
+
+TEST_F(WinePrefixTest, DrivePathsLeadIntoThePrefix) {
+    const fs::path& p = prefix_.path();
+    const std::string base = p.string();
+    fs::create_directories(p / "drive_c");
+    EXPECT_EQ(Utf8(platform::WinePathToNative(p, u"C:\\Program Files\\QQ\\")),
+              base + "/drive_c/Program Files/QQ/");
+    EXPECT_EQ(Utf8(platform::WinePathToNative(p, u"c:")), base + "/drive_c");
+    EXPECT_EQ(platform::WinePathToNative(p, u"D:\\x"), u"D:\\x");
+    EXPECT_EQ(platform::WinePathToNative(p, u"relative\\qq"), u"relative\\qq");
+    fs::create_directories(p / "dosdevices");
+    fs::create_directories(p / "d-drive");
+    fs::create_directory_symlink("../d-drive", p / "dosdevices" / "d:");
+    EXPECT_EQ(Utf8(platform::WinePathToNative(p, u"D:\\游戏\\")), base + "/dosdevices/d:/游戏/");
+}
+
+TEST_F(WinePrefixTest, ReadAccountsTakesTheMessengerProgramsFromThePrefix) {
+    const fs::path& p = prefix_.path();
+    fs::create_directories(p / "drive_c" / "Program Files" / "Tencent" / "QQ");
+    fs::create_directories(p / "drive_c" / "QQGame");
+    WriteBytes(p / "drive_c" / "Program Files" / "Tencent" / "QQ" / "qq.exe", "MZ");
+    WriteBytes(p / "drive_c" / "QQGame" / "QQGame.exe", "MZ");
+    const char* saved = std::getenv("WINEPREFIX");
+    const std::string old = saved != nullptr ? saved : "";
+    ::setenv("WINEPREFIX", p.c_str(), 1);
+    TempDir profile;
+    clsAccounts store(platform::FromNativePath(profile.path()));
+    store.ReadAccounts();
+    saved != nullptr ? ::setenv("WINEPREFIX", old.c_str(), 1) : ::unsetenv("WINEPREFIX");
+    EXPECT_EQ(Utf8(store.QQPath()), p.string() + "/drive_c/Program Files/Tencent/QQ/qq.exe");
+    EXPECT_EQ(store.TMPath(), u"");
+    EXPECT_EQ(Utf8(store.QQGamePath()), p.string() + "/drive_c/QQGame/QQGame.exe");
+}
+
+// A file system of 64 KiB, mounted for the test when the machine lets it.
+class SmallFileSystem {
+  public:
+    explicit SmallFileSystem(fs::path where) : where_(std::move(where)) {
+        fs::create_directory(where_);
+        mounted_ = ::mount("tmpfs", where_.c_str(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~SmallFileSystem() {
+        if (mounted_) {
+            ::umount2(where_.c_str(), MNT_DETACH);
+        }
+    }
+    bool mounted() const { return mounted_; }
+
+  private:
+    fs::path where_;
+    bool mounted_ = false;
+};
+
+TEST(SaveFailureTest, AFullDiskLeavesTheOldFile) {
+    TempDir dir;
+    SmallFileSystem disk(dir.path() / "small");
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    }
+    const std::u16string profile = platform::FromNativePath(dir.path() / "small");
+    clsAccounts small(profile);
+    testing::FillSaveLoopStore(small, testing::kSmallStoreAccounts);
+    ASSERT_TRUE(small.SaveAccounts().ok);
+    const std::string before = ReadBytes(dir.path() / "small" / "Accounts.dat");
+
+    clsAccounts large(profile);
+    testing::FillSaveLoopStore(large, testing::kLargeStoreAccounts);
+    ASSERT_GT(large.AccountsBytes().size(), 64u * 1024u);
+    const SaveResult result = large.SaveAccounts();
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error.rfind(u"无法保存账号文件：", 0), 0u);
+    EXPECT_NE(Utf8(result.error).find("No space left"), std::string::npos) << Utf8(result.error);
+    EXPECT_EQ(ReadBytes(dir.path() / "small" / "Accounts.dat"), before);
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.path() / "small")) {
+        ++files;
+    }
+    EXPECT_EQ(files, 1u);  // no temporary file left behind
+}
+
+TEST(SaveCrashTest, AKilledSaveNeverLosesTheAccounts) {
+    TempDir dir;
+    const std::u16string profile = platform::FromNativePath(dir.path());
+    clsAccounts small(profile);
+    clsAccounts large(profile);
+    testing::FillSaveLoopStore(small, testing::kSmallStoreAccounts);
+    testing::FillSaveLoopStore(large, testing::kLargeStoreAccounts);
+    const std::string smallBytes = small.AccountsBytes();
+    const std::string largeBytes = large.AccountsBytes();
+    ASSERT_TRUE(small.SaveAccounts().ok);
+
+    std::mt19937 random(1357);
+    int sawSmall = 0;
+    int sawLarge = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int round = 0; round < 300; ++round) {
+        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(25)) {
+            break;
+        }
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::execl(QUILLONA_SAVE_LOOP_HELPER, "save_loop_helper", dir.path().c_str(), nullptr);
+            ::_exit(127);
+        }
+        ::usleep(static_cast<useconds_t>(3000 + random() % 30000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the helper stopped by itself: " << status;
+
+        const std::string bytes = ReadBytes(dir.path() / "Accounts.dat");
+        ASSERT_TRUE(bytes == smallBytes || bytes == largeBytes) << "round " << round;
+        ++(bytes == smallBytes ? sawSmall : sawLarge);
+        clsAccounts back(profile);
+        back.ReadAccounts(u"", u"");
+        ASSERT_EQ(back.TotalAccounts(), bytes == smallBytes ? testing::kSmallStoreAccounts
+                                                            : testing::kLargeStoreAccounts);
+    }
+    // Both files came to stand, so the kills fell while saves were running.
+    EXPECT_GT(sawSmall, 0);
+    EXPECT_GT(sawLarge, 0);
+}
+
+}  // namespace
+}  // namespace quillona
