@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
     quillona::clsAccounts large(profile);
     quillona::testing::FillSaveLoopStore(small, quillona::testing::kSmallStoreAccounts);
     quillona::testing::FillSaveLoopStore(large, quillona::testing::kLargeStoreAccounts);
+    std::fputs("ready\n", stdout);  // the test kills at a random moment from here on
+    std::fflush(stdout);
     for (;;) {
         for (quillona::clsAccounts* store : {&large, &small}) {
             if (!store->SaveAccounts().ok) {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -192,7 +193,15 @@ TEST(SaveCrashTest, AKilledSaveNeverLosesTheAccounts) {
     testing::FillSaveLoopStore(large, testing::kLargeStoreAccounts);
     const std::string smallBytes = small.AccountsBytes();
     const std::string largeBytes = large.AccountsBytes();
+    // One round of the helper's loop (a large save, then a small one) takes about this long;
+    // the kills are spread over a few rounds, whatever the speed of this build.
+    const auto roundStart = std::chrono::steady_clock::now();
+    ASSERT_TRUE(large.SaveAccounts().ok);
     ASSERT_TRUE(small.SaveAccounts().ok);
+    const auto roundMicros = std::chrono::duration_cast<std::chrono::microseconds>(
+                                 std::chrono::steady_clock::now() - roundStart)
+                                 .count();
+    const auto window = static_cast<unsigned>(std::max<long long>(3 * roundMicros, 1000));
 
     std::mt19937 random(1357);
     int sawSmall = 0;
@@ -202,13 +211,24 @@ TEST(SaveCrashTest, AKilledSaveNeverLosesTheAccounts) {
         if (std::chrono::steady_clock::now() - start > std::chrono::seconds(25)) {
             break;
         }
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::dup2(ready[1], STDOUT_FILENO);
+            ::close(ready[0]);
+            ::close(ready[1]);
             ::execl(QUILLONA_SAVE_LOOP_HELPER, "save_loop_helper", dir.path().c_str(), nullptr);
             ::_exit(127);
         }
-        ::usleep(static_cast<useconds_t>(3000 + random() % 30000));
+        // The kill falls at a random moment after the helper has started saving, however
+        // slowly it starts (a sanitizer build takes long to load).
+        ::close(ready[1]);
+        char signal = 0;
+        ASSERT_EQ(::read(ready[0], &signal, 1), 1);
+        ::close(ready[0]);
+        ::usleep(static_cast<useconds_t>(random() % window));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);

@@ -126,22 +126,64 @@ std::optional<std::u16string> StringData(std::u16string_view data) {
     return Unescape(data, pos, u'"');
 }
 
+// The key as Wine writes it in a section header ("Software\\Tencent"), for a key of plain ASCII
+// characters; "" for any other key, which is then compared the slow way.
+std::string EscapedAsciiKey(std::u16string_view key) {
+    std::string escaped;
+    for (char16_t c : key) {
+        if (c < 0x20 || c >= 0x7F || c == u'"' || c == u']') {
+            return {};
+        }
+        if (c == u'\\') {
+            escaped += '\\';
+        }
+        escaped += static_cast<char>(c);
+    }
+    return escaped;
+}
+
+// Whether a header line "[KEY] stamp" names the key, compared without case.
+bool SameAsciiHeader(std::string_view raw, const std::string& escapedKey) {
+    if (raw.size() < escapedKey.size() + 2 || raw[escapedKey.size() + 1] != ']') {
+        return false;
+    }
+    for (std::size_t i = 0; i < escapedKey.size(); ++i) {
+        if (FoldCase(static_cast<unsigned char>(raw[i + 1])) !=
+            FoldCase(static_cast<unsigned char>(escapedKey[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::optional<std::u16string> FindValue(const std::filesystem::path& file, std::u16string_view key,
                                         std::u16string_view name) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> content = ReadWholeFile(file);
+    if (!content) {
         return std::nullopt;
     }
-    std::string raw;
+    const std::string escapedKey = EscapedAsciiKey(key);
     bool inKey = false;
-    while (std::getline(in, raw)) {
-        if (!raw.empty() && raw.back() == '\r') {
-            raw.pop_back();
+    for (std::size_t start = 0; start < content->size();) {
+        std::size_t end = content->find('\n', start);
+        if (end == std::string::npos) {
+            end = content->size();
         }
-        const std::u16string line = Utf8ToUtf16(raw);
-        if (line.empty()) {
+        std::string_view raw(content->data() + start, end - start);
+        start = end + 1;
+        if (!raw.empty() && raw.back() == '\r') {
+            raw.remove_suffix(1);
+        }
+        // Only key headers matter until the key is found: a prefix's file holds thousands of
+        // values, and decoding each of them would make every lookup slow.
+        if (raw.empty() || (!inKey && raw[0] != '[')) {
             continue;
         }
+        if (raw[0] == '[' && !escapedKey.empty()) {
+            inKey = SameAsciiHeader(raw, escapedKey);
+            continue;
+        }
+        const std::u16string line = Utf8ToUtf16(raw);
         if (line[0] == u'[') {
             std::size_t pos = 1;
             const auto path = Unescape(line, pos, u']');
