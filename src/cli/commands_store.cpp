@@ -14,6 +14,7 @@
 #include "crypto/basMD5.h"
 #include "crypto/clsAES.h"
 #include "launch/SafeTitle.h"
+#include "launch/basConnection.h"
 #include "platform/command_line.h"
 #include "platform/files.h"
 #include "platform/utf.h"
@@ -110,18 +111,6 @@ std::optional<std::int16_t> ParsePosition(std::u16string_view text) {
 
 int NoSuchAccount(Invocation& inv, std::int16_t position) {
     return inv.Fail(u"找不到第" + Number(position) + u"个账号！");
-}
-
-// The saved connection file of an account: Profiles/<title>.rdp. Nothing for a title that
-// cannot name a file in the folder.
-std::optional<std::filesystem::path> RdpFile(const std::u16string& profile,
-                                             const std::u16string& title) {
-    for (const char16_t c : title) {
-        if (c < 32 || std::u16string_view(u"\\/:*?\"<>|").find(c) != std::u16string_view::npos) {
-            return std::nullopt;
-        }
-    }
-    return platform::ToNativePath(profile) / platform::ToNativePath(title + u".rdp");
 }
 
 // The commands that take one position: they load, check the position, and hand it over.
@@ -314,17 +303,17 @@ int StoreEditorValues(Invocation& inv, clsAccounts& store, const EditorValues& v
     }
     const std::u16string now = dates::NowStamp();
     if (position) {
-        const std::u16string oldTitle = store.GetTitleByPosition(*position);
+        const std::u16string oldFile = basConnection::RdpFilePath(store, *position);
         store.UpdateByPosition(*position, v.title, v.address, v.username, stored, width, height,
                                screenMode, v.domain, v.authentication, now, false, v.types,
                                v.icons);
         // The connection file saved under the old name goes, unless one has the new name.
-        const auto oldFile = RdpFile(inv.profile, oldTitle);
-        const auto newFile = RdpFile(inv.profile, v.title);
+        const std::u16string newFile = basConnection::RdpFilePath(store, *position);
         std::error_code ec;
-        if (oldFile && newFile && std::filesystem::exists(*oldFile, ec) &&
-            !std::filesystem::exists(*newFile, ec)) {
-            std::filesystem::remove(*oldFile, ec);
+        if (!oldFile.empty() && !newFile.empty() &&
+            std::filesystem::exists(platform::ToNativePath(oldFile), ec) &&
+            !std::filesystem::exists(platform::ToNativePath(newFile), ec)) {
+            std::filesystem::remove(platform::ToNativePath(oldFile), ec);
         }
         return Save(inv, store);
     }
@@ -404,10 +393,7 @@ int Edit(Invocation& inv) {
 }
 
 int RemoveAccount(Invocation& inv, clsAccounts& s, std::int16_t p) {
-    if (const auto file = RdpFile(inv.profile, s.GetTitleByPosition(p))) {
-        std::error_code ec;
-        std::filesystem::remove(*file, ec);
-    }
+    basConnection::DeleteRdpFile(s, p);  // the title is still needed to name the file
     s.Remove(p);
     return Save(inv, s);
 }
