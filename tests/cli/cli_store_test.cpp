@@ -10,9 +10,12 @@
 #include "store/AccountFields.h"
 #include "store/clsAccounts.h"
 #include "support/temp_dir.h"
+#include "support/text.h"
 
 namespace quillona::cli {
 namespace {
+
+using testing::HasShape;
 
 namespace fs = std::filesystem;
 using testing::ReadBytes;
@@ -24,27 +27,6 @@ struct Result {
     std::string out;
     std::string err;
 };
-
-// True when the text has the shape of the pattern: "d" one digit, "#" one or more digits, any
-// other character itself.
-bool HasShape(const std::string& text, const std::string& pattern) {
-    std::size_t t = 0;
-    for (const char c : pattern) {
-        const auto digit = [&] { return t < text.size() && text[t] >= '0' && text[t] <= '9'; };
-        if (c == 'd' || c == '#') {
-            if (!digit()) {
-                return false;
-            }
-            ++t;
-            while (c == '#' && digit()) {
-                ++t;
-            }
-        } else if (t >= text.size() || text[t++] != c) {
-            return false;
-        }
-    }
-    return t == text.size();
-}
 
 constexpr char kGate[] = "输入的密码不正确，该密码应该是您在高级设置中设定的管理登录密码！\n";
 

@@ -2,6 +2,8 @@
 // scripts named xfreerdp, wine and xdg-open, first on PATH, that record their arguments,
 // standard input and environment into files.
 #include <gtest/gtest.h>
+
+#include "support/text.h"
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -19,6 +21,8 @@
 
 namespace quillona {
 namespace {
+
+using testing::Utf8;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -38,10 +42,6 @@ if [ "$(basename "$0")" = xfreerdp ]; then cat "$1" > "$n.file" 2>/dev/null; fi
 )sh";
 
 constexpr char16_t kOldDate[] = u"2001/1/1/1:1";
-
-std::string Utf8(std::u16string_view text) {
-    return platform::Utf16ToUtf8(text);
-}
 
 // The NUL-separated list a stand-in recorded.
 std::string ArgList(const std::vector<std::u16string>& args) {

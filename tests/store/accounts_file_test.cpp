@@ -12,21 +12,18 @@
 #include "platform/utf.h"
 #include "store/clsAccounts.h"
 #include "support/temp_dir.h"
+#include "support/text.h"
 
 namespace quillona {
 namespace {
+
+using testing::U;
+using testing::Utf8;
 
 namespace fs = std::filesystem;
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
-
-std::u16string U(const std::string& s) {
-    return platform::Utf8ToUtf16(s);
-}
-std::string Utf8(const std::u16string& s) {
-    return platform::Utf16ToUtf8(s);
-}
 
 std::string Join(const std::vector<std::string>& lines) {
     std::string text;

@@ -1,6 +1,8 @@
 // The account list: slots, positions, growth, removal, moves and the position index.
 #include <gtest/gtest.h>
 
+#include "support/text.h"
+
 #include <random>
 #include <string>
 #include <vector>
@@ -15,30 +17,8 @@
 namespace quillona {
 namespace {
 
-std::u16string U(const std::string& s) {
-    return platform::Utf8ToUtf16(s);
-}
-
-// True when the text has the shape of the pattern: "d" one digit, "#" one or more digits, any
-// other character itself.
-bool HasShape(const std::string& text, const std::string& pattern) {
-    std::size_t t = 0;
-    for (const char c : pattern) {
-        const auto digit = [&] { return t < text.size() && text[t] >= '0' && text[t] <= '9'; };
-        if (c == 'd' || c == '#') {
-            if (!digit()) {
-                return false;
-            }
-            ++t;
-            while (c == '#' && digit()) {
-                ++t;
-            }
-        } else if (t >= text.size() || text[t++] != c) {
-            return false;
-        }
-    }
-    return t == text.size();
-}
+using testing::HasShape;
+using testing::U;
 
 void AddSimple(clsAccounts& store, std::int16_t position, const std::string& title) {
     store.Add(position, U(title), U("host-" + title), u"user", u"", 1024, 768, 1, u"", 0,

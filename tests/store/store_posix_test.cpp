@@ -18,18 +18,17 @@
 #include "save_loop_stores.h"
 #include "store/clsAccounts.h"
 #include "support/temp_dir.h"
+#include "support/text.h"
 
 namespace quillona {
 namespace {
+
+using testing::Utf8;
 
 namespace fs = std::filesystem;
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
-
-std::string Utf8(const std::u16string& s) {
-    return platform::Utf16ToUtf8(s);
-}
 
 // A prefix as Wine leaves it, with a system.reg written the way Wine writes it.
 class WinePrefixTest : public ::testing::Test {

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #include "platform/files.h"
 #include "platform/utf.h"
@@ -40,25 +39,6 @@ std::filesystem::path ToNativePath(std::u16string_view path) {
 
 std::u16string FromNativePath(const std::filesystem::path& path) {
     return Utf8ToUtf16(path.native());
-}
-
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) {
-        return std::nullopt;
-    }
-    in.seekg(0, std::ios::beg);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.read(bytes.data(), size);
-    if (in.gcount() != size) {
-        return std::nullopt;
-    }
-    return bytes;
 }
 
 FileReplacement::FileReplacement(std::filesystem::path destination)
