@@ -139,25 +139,33 @@ void Rc4_OpenSsl(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBufferSize));
 }
 
-BENCHMARK(Rijndael256_Ours_Encrypt);
-BENCHMARK(Rijndael256_Mcrypt_Encrypt);
-BENCHMARK(Aes256Ecb_OpenSsl_Encrypt);
-BENCHMARK(Rijndael256_Ours_Decrypt);
-BENCHMARK(Rijndael256_Mcrypt_Decrypt);
-BENCHMARK(Aes256Ecb_OpenSsl_Decrypt);
-BENCHMARK(Md5_Ours)->Arg(64)->Arg(4096);
-BENCHMARK(Md5_OpenSsl)->Arg(64)->Arg(4096);
-BENCHMARK(Rc4_Ours);
-BENCHMARK(Rc4_OpenSsl);
+// Each benchmark warms up first: the first one of a run otherwise pays for cold caches and a
+// slow clock.
+BENCHMARK(Rijndael256_Ours_Encrypt)->MinWarmUpTime(0.1);
+BENCHMARK(Rijndael256_Mcrypt_Encrypt)->MinWarmUpTime(0.1);
+BENCHMARK(Aes256Ecb_OpenSsl_Encrypt)->MinWarmUpTime(0.1);
+BENCHMARK(Rijndael256_Ours_Decrypt)->MinWarmUpTime(0.1);
+BENCHMARK(Rijndael256_Mcrypt_Decrypt)->MinWarmUpTime(0.1);
+BENCHMARK(Aes256Ecb_OpenSsl_Decrypt)->MinWarmUpTime(0.1);
+BENCHMARK(Md5_Ours)->Arg(64)->Arg(4096)->MinWarmUpTime(0.1);
+BENCHMARK(Md5_OpenSsl)->Arg(64)->Arg(4096)->MinWarmUpTime(0.1);
+BENCHMARK(Rc4_Ours)->MinWarmUpTime(0.1);
+BENCHMARK(Rc4_OpenSsl)->MinWarmUpTime(0.1);
 
 // Remembers every run's throughput so that the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
+            // With repetitions, the median stands for the benchmark.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") {
+                continue;
+            }
             const auto it = run.counters.find("bytes_per_second");
             if (it != run.counters.end()) {
-                rates_[run.benchmark_name()] = it->second.value;
+                const auto& name = run.run_name;
+                rates_[name.function_name + (name.args.empty() ? "" : "/" + name.args)] =
+                    it->second.value;
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -180,7 +188,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    // The machines this runs on are shared and noisy: by default every benchmark runs five
+    // times, interleaved with the others, and the ratios compare medians. Flags given on the
+    // command line come later and win.
+    std::vector<char*> args(argv, argv + argc);
+    static char repetitions[] = "--benchmark_repetitions=5";
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    static char aggregates[] = "--benchmark_report_aggregates_only=true";
+    args.insert(args.begin() + 1, {repetitions, interleave, aggregates});
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nRatios (ours / peer):\n");
