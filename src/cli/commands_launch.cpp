@@ -11,7 +11,6 @@
 #include "launch/basConnection.h"
 #include "launch/clsCryptData.h"
 #include "platform/files.h"
-#include "platform/utf.h"
 #include "store/clsAccounts.h"
 
 namespace quillona::cli {
@@ -30,24 +29,6 @@ class StderrPrompt final : public Prompt {
   private:
     const Invocation& inv_;
 };
-
-// The position argument, when it names an account.
-std::optional<std::int16_t> Position(const std::u16string& text, const clsAccounts& accounts) {
-    const std::string digits = platform::Utf16ToUtf8(text);
-    if (digits.empty() || digits.size() > 5 ||
-        digits.find_first_not_of("0123456789") != std::string::npos) {
-        return std::nullopt;
-    }
-    const int n = std::stoi(digits);
-    if (n < 1 || n > accounts.TotalAccounts()) {
-        return std::nullopt;
-    }
-    return static_cast<std::int16_t>(n);
-}
-
-int NoAccount(const Invocation& inv, const std::u16string& text) {
-    return inv.Fail(u"找不到第" + text + u"个账号！");
-}
 
 int RdpBlobEncrypt(Invocation& inv) {
     const auto args = ParseArgs(inv.args, {}, {});
@@ -71,25 +52,13 @@ int RdpBlobDecrypt(Invocation& inv) {
     return kSuccess;
 }
 
-int RdpFile(Invocation& inv) {
-    const auto args = ParseArgs(inv.args, {}, {});
-    if (!args || args->positional.size() != 1) {
-        return inv.Usage("rdp-file N");
-    }
-    clsAccounts accounts(inv.profile);
-    if (const auto refused = OpenAccounts(inv, accounts)) {
-        return *refused;
-    }
-    const auto position = Position(args->positional[0], accounts);
-    if (!position) {
-        return NoAccount(inv, args->positional[0]);
-    }
-    if (!IsSafeTitle(accounts.GetTitleByPosition(*position))) {
+int RdpFile(Invocation& inv, clsAccounts& accounts, std::int16_t position) {
+    if (!IsSafeTitle(accounts.GetTitleByPosition(position))) {
         return inv.Fail(kUnsafeTitleMessage);
     }
     std::error_code ec;
     std::filesystem::create_directories(platform::ToNativePath(inv.profile), ec);
-    const std::u16string path = basConnection::WriteRdpFile(accounts, *position);
+    const std::u16string path = basConnection::WriteRdpFile(accounts, position);
     if (!std::filesystem::exists(platform::ToNativePath(path), ec)) {
         return inv.Fail(u"无法写入连接文件 " + path);
     }
@@ -97,26 +66,14 @@ int RdpFile(Invocation& inv) {
     return kSuccess;
 }
 
-int Connect(Invocation& inv) {
-    const auto args = ParseArgs(inv.args, {}, {});
-    if (!args || args->positional.size() != 1) {
-        return inv.Usage("connect N");
-    }
-    clsAccounts accounts(inv.profile);
-    if (const auto refused = OpenAccounts(inv, accounts)) {
-        return *refused;
-    }
-    const auto position = Position(args->positional[0], accounts);
-    if (!position) {
-        return NoAccount(inv, args->positional[0]);
-    }
+int Connect(Invocation& inv, clsAccounts& accounts, std::int16_t position) {
     std::error_code ec;
     std::filesystem::create_directories(platform::ToNativePath(inv.profile), ec);
     StderrPrompt prompt(inv);
     bool ended = false;
     LaunchHost host(accounts, prompt);
     host.endProgram = [&ended] { ended = true; };
-    if (!ConnectSelected(host, *position)) {
+    if (!ConnectSelected(host, position)) {
         return kFailed;
     }
     if (ended) {
@@ -135,8 +92,8 @@ const std::vector<Command>& LaunchCommands() {
     static const std::vector<Command> commands = {
         {"rdp-blob encrypt", "TEXT", RdpBlobEncrypt},
         {"rdp-blob decrypt", "HEX", RdpBlobDecrypt},
-        {"rdp-file", "N", RdpFile},
-        {"connect", "N", Connect},
+        {"rdp-file", "N", [](Invocation& i) { return WithPosition(i, "rdp-file N", 0, RdpFile); }},
+        {"connect", "N", [](Invocation& i) { return WithPosition(i, "connect N", 0, Connect); }},
     };
     return commands;
 }

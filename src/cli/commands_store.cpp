@@ -113,27 +113,6 @@ int NoSuchAccount(Invocation& inv, std::int16_t position) {
     return inv.Fail(u"找不到第" + Number(position) + u"个账号！");
 }
 
-// The commands that take one position: they load, check the position, and hand it over.
-int WithPosition(Invocation& inv, const char* usage, std::size_t extra,
-                 int (*work)(Invocation&, clsAccounts&, std::int16_t)) {
-    const auto a = ParseArgs(inv.args, {}, {});
-    if (!a || a->positional.size() != 1 + extra) {
-        return inv.Usage(usage);
-    }
-    const auto position = ParsePosition(a->positional[0]);
-    if (!position) {
-        return inv.Usage(usage);
-    }
-    clsAccounts store(inv.profile);
-    if (const auto refused = Open(inv, store)) {
-        return *refused;
-    }
-    if (*position > store.TotalAccounts()) {
-        return NoSuchAccount(inv, *position);
-    }
-    return work(inv, store, *position);
-}
-
 int List(Invocation& inv) {
     const auto a = ParseArgs(inv.args, {}, {});
     if (!a || !a->positional.empty()) {
@@ -551,6 +530,26 @@ int ClearPassword(Invocation& inv) {
 }
 
 }  // namespace
+
+int WithPosition(Invocation& inv, const char* usage, std::size_t extra,
+                 int (*work)(Invocation&, clsAccounts&, std::int16_t)) {
+    const auto a = ParseArgs(inv.args, {}, {});
+    if (!a || a->positional.size() != 1 + extra) {
+        return inv.Usage(usage);
+    }
+    const auto position = ParsePosition(a->positional[0]);
+    if (!position) {
+        return inv.Usage(usage);
+    }
+    clsAccounts store(inv.profile);
+    if (const auto refused = Open(inv, store)) {
+        return *refused;
+    }
+    if (*position > store.TotalAccounts()) {
+        return NoSuchAccount(inv, *position);
+    }
+    return work(inv, store, *position);
+}
 
 std::optional<int> OpenAccounts(Invocation& inv, clsAccounts& store) {
     return Open(inv, store);

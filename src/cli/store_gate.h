@@ -1,6 +1,8 @@
 // Loading the accounts behind the management password gate, for every command table.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "cli/cli.h"
@@ -15,5 +17,10 @@ namespace quillona::cli {
 // first input line with --admin-password-stdin, else at the terminal). Nothing when the command
 // may go on; else its exit status, the gate's message shown. (commands_store.cpp)
 std::optional<int> OpenAccounts(Invocation& inv, clsAccounts& store);
+
+// The commands that take one position N (and `extra` arguments after it): parses N, opens the
+// accounts behind the gate, refuses a position that no account holds, and hands over.
+int WithPosition(Invocation& inv, const char* usage, std::size_t extra,
+                 int (*work)(Invocation&, clsAccounts&, std::int16_t));
 
 }  // namespace quillona::cli
