@@ -4,6 +4,7 @@
 
 #include "cli/cli.h"
 #include "platform/utf.h"
+#include "support/cli_run.h"
 #include "support/temp_dir.h"
 
 namespace quillona::cli {
@@ -13,22 +14,10 @@ using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
+using Result = testing::CliResult;
 
-Result RunCli(std::vector<std::string> args, const std::string& input = "") {
-    std::vector<std::u16string> wide;
-    for (const auto& a : args) {
-        wide.push_back(platform::Utf8ToUtf16(a));
-    }
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = Run(wide, in, out, err);
-    return {status, out.str(), err.str()};
+Result RunCli(const std::vector<std::string>& args, const std::string& input = "") {
+    return testing::RunCli({}, args, input);
 }
 
 struct CliCase {

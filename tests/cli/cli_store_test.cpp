@@ -9,6 +9,7 @@
 #include "platform/utf.h"
 #include "store/AccountFields.h"
 #include "store/clsAccounts.h"
+#include "support/cli_run.h"
 #include "support/temp_dir.h"
 #include "support/text.h"
 
@@ -22,11 +23,7 @@ using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
+using Result = testing::CliResult;
 
 constexpr char kGate[] = "输入的密码不正确，该密码应该是您在高级设置中设定的管理登录密码！\n";
 
@@ -34,18 +31,11 @@ class CliStoreTest : public ::testing::Test {
   protected:
     Result Run(std::vector<std::string> args, const std::string& input = "",
                bool adminStdin = false) {
-        std::vector<std::u16string> wide = {u"--profile", platform::FromNativePath(dir_.path())};
+        std::vector<std::u16string> leading = {u"--profile", platform::FromNativePath(dir_.path())};
         if (adminStdin) {
-            wide.push_back(u"--admin-password-stdin");
+            leading.push_back(u"--admin-password-stdin");
         }
-        for (const auto& a : args) {
-            wide.push_back(platform::Utf8ToUtf16(a));
-        }
-        std::istringstream in(input);
-        std::ostringstream out;
-        std::ostringstream err;
-        const int status = quillona::cli::Run(wide, in, out, err);
-        return {status, out.str(), err.str()};
+        return testing::RunCli(std::move(leading), args, input);
     }
 
     // Runs and expects success; the output.

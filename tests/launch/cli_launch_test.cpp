@@ -7,6 +7,7 @@
 #include "cli/cli.h"
 #include "launch/SafeTitle.h"
 #include "launch/launch_support.h"
+#include "support/cli_run.h"
 #include "platform/utf.h"
 
 namespace quillona::cli {
@@ -16,27 +17,16 @@ namespace fs = std::filesystem;
 using quillona::testing::ReadBytes;
 using quillona::testing::TempDir;
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
+using Result = quillona::testing::CliResult;
 
 class CliLaunchTest : public ::testing::Test {
   protected:
     Result Run(const std::vector<std::string>& args, const std::string& input = "") {
-        std::vector<std::u16string> wide = {u"--profile", platform::FromNativePath(profile_)};
+        std::vector<std::u16string> leading = {u"--profile", platform::FromNativePath(profile_)};
         if (!input.empty()) {
-            wide.push_back(u"--admin-password-stdin");
+            leading.push_back(u"--admin-password-stdin");
         }
-        for (const auto& a : args) {
-            wide.push_back(platform::Utf8ToUtf16(a));
-        }
-        std::istringstream in(input);
-        std::ostringstream out;
-        std::ostringstream err;
-        const int status = cli::Run(wide, in, out, err);
-        return {status, out.str(), err.str()};
+        return quillona::testing::RunCli(std::move(leading), args, input);
     }
 
     // Adds an account with the store's own command; its position is TotalAccounts.
