@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/basMainService.h"
 #include "cli/cli.h"
 #include "cli/store_gate.h"
 #include "crypto/basMD5.h"
@@ -19,7 +20,6 @@
 #include "platform/files.h"
 #include "platform/utf.h"
 #include "store/AccountFields.h"
-#include "store/Dates.h"
 #include "store/ValueText.h"
 #include "store/clsAccounts.h"
 
@@ -280,7 +280,7 @@ int StoreEditorValues(Invocation& inv, clsAccounts& store, const EditorValues& v
     } else {
         stored = aes.EncryptString(store.GetPasswordByPosition(*position), kAccountPasswordKey);
     }
-    const std::u16string now = dates::NowStamp();
+    const std::u16string now = basMainService::NowStamp();
     if (position) {
         const std::u16string oldFile = basConnection::RdpFilePath(store, *position);
         store.UpdateByPosition(*position, v.title, v.address, v.username, stored, width, height,

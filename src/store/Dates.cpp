@@ -1,7 +1,5 @@
 #include "store/Dates.h"
 
-#include "app/basMainService.h"
-
 #include <string>
 
 namespace quillona::dates {
@@ -22,15 +20,6 @@ std::tm Now() {
 }
 
 }  // namespace
-
-// The stamp is the shared service's; the store keeps these names for its own callers.
-std::u16string Stamp(const std::tm& t) {
-    return basMainService::StampOf(t);
-}
-
-std::u16string NowStamp() {
-    return basMainService::NowStamp();
-}
 
 std::u16string DateTimeText(const std::tm& t) {
     return Number(t.tm_year + 1900) + u"/" + Number(t.tm_mon + 1) + u"/" + Number(t.tm_mday) +

@@ -1,15 +1,11 @@
-// The date texts the store puts into accounts.
+// The date text the store puts into fresh and freed slots. (The stamp of an account's last
+// use or change is basMainService::NowStamp.)
 #pragma once
 
 #include <ctime>
 #include <string>
 
 namespace quillona::dates {
-
-// Year/month/day/hour:minute without leading zeros, e.g. 2008/6/1/9:5: the stamp of an
-// account's last use or change.
-std::u16string Stamp(const std::tm& time);
-std::u16string NowStamp();
 
 // The machine's default date-time text (the Chinese short date and long time), e.g.
 // 2026/12/12 16:05:00: year/month/day without leading zeros, a space, then hour without and

@@ -7,8 +7,8 @@
 #include "cli/cli.h"
 #include "launch/SafeTitle.h"
 #include "launch/launch_support.h"
-#include "support/cli_run.h"
 #include "platform/utf.h"
+#include "support/cli_run.h"
 
 namespace quillona::cli {
 namespace {

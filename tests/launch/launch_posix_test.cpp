@@ -3,7 +3,6 @@
 // standard input and environment into files.
 #include <gtest/gtest.h>
 
-#include "support/text.h"
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -18,6 +17,7 @@
 #include "launch/SafeTitle.h"
 #include "launch/launch_support.h"
 #include "platform/utf.h"
+#include "support/text.h"
 
 namespace quillona {
 namespace {

@@ -1,18 +1,18 @@
 // The account list: slots, positions, growth, removal, moves and the position index.
 #include <gtest/gtest.h>
 
-#include "support/text.h"
-
 #include <random>
 #include <string>
 #include <vector>
 
+#include "app/basMainService.h"
 #include "crypto/basMD5.h"
 #include "crypto/clsAES.h"
 #include "platform/utf.h"
 #include "store/AccountFields.h"
 #include "store/Dates.h"
 #include "store/clsAccounts.h"
+#include "support/text.h"
 
 namespace quillona {
 namespace {
@@ -219,13 +219,13 @@ TEST(AccountsTest, DateTexts) {
     t.tm_hour = 9;
     t.tm_min = 5;
     t.tm_sec = 7;
-    EXPECT_EQ(dates::Stamp(t), u"2008/6/1/9:5");
+    EXPECT_EQ(basMainService::StampOf(t), u"2008/6/1/9:5");
     EXPECT_EQ(dates::DateTimeText(t), u"2008/6/1 9:05:07");
     t.tm_mon = 11;
     t.tm_mday = 12;
     t.tm_hour = 16;
     t.tm_min = 45;
-    EXPECT_EQ(dates::Stamp(t), u"2008/12/12/16:45");
+    EXPECT_EQ(basMainService::StampOf(t), u"2008/12/12/16:45");
 }
 
 // A plain model of the list that scans its slots, as the operations are defined; the store's

@@ -1,5 +1,6 @@
 // The Linux side of the store: the Wine prefix's registry, a full disk, and saves killed halfway.
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
