@@ -12,11 +12,6 @@
 namespace quillona::basMainService {
 namespace {
 
-std::u16string Number(int n) {
-    const std::string digits = std::to_string(n);
-    return std::u16string(digits.begin(), digits.end());
-}
-
 char16_t Separator(platform::PathStyle style) {
     return style == platform::PathStyle::kWindows ? u'\\' : u'/';
 }
@@ -30,16 +25,27 @@ bool IsAbsolute(std::u16string_view path, platform::PathStyle style) {
 
 }  // namespace
 
-std::u16string StampOf(const std::tm& time) {
-    return Number(time.tm_year + 1900) + u"/" + Number(time.tm_mon + 1) + u"/" +
-           Number(time.tm_mday) + u"/" + Number(time.tm_hour) + u":" + Number(time.tm_min);
+std::u16string NumberText(long long n, int digits) {
+    const unsigned long long magnitude =
+        n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+    std::string text = std::to_string(magnitude);
+    if (text.size() < static_cast<std::size_t>(digits)) {
+        text.insert(0, static_cast<std::size_t>(digits) - text.size(), '0');
+    }
+    if (n < 0) {
+        text.insert(text.begin(), '-');
+    }
+    return std::u16string(text.begin(), text.end());
 }
 
-std::u16string NowStamp() {
-    const std::time_t now = std::time(nullptr);
-    // The program's one thread reads the shared result at once.
-    const std::tm* local = std::localtime(&now);
-    return local != nullptr ? StampOf(*local) : std::u16string();
+std::u16string StampOf(const std::tm& time) {
+    return NumberText(time.tm_year + 1900) + u"/" + NumberText(time.tm_mon + 1) + u"/" +
+           NumberText(time.tm_mday) + u"/" + NumberText(time.tm_hour) + u":" +
+           NumberText(time.tm_min);
+}
+
+std::u16string NowStamp(const Clock& clock) {
+    return StampOf(clock.Now());
 }
 
 std::int32_t AnsiByteLength(std::u16string_view text) {

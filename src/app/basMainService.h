@@ -11,14 +11,18 @@
 #include <string>
 #include <string_view>
 
+#include "app/Host.h"
 #include "platform/path_style.h"
 
 namespace quillona::basMainService {
 
+// A whole number as decimal text ("-12"); with `digits`, zero-padded to at least that many.
+std::u16string NumberText(long long n, int digits = 0);
+
 // Year/month/day/hour:minute, each number without leading zeros: 2008/6/1/9:5.
 std::u16string StampOf(const std::tm& time);
-// The stamp of the current local time.
-std::u16string NowStamp();
+// The stamp of the clock's time now.
+std::u16string NowStamp(const Clock& clock = SystemClock());
 
 // The number of bytes the text takes in the ANSI code page.
 std::int32_t AnsiByteLength(std::u16string_view text);

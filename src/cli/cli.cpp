@@ -62,17 +62,16 @@ std::optional<ParsedArgs> ParseArgs(const std::vector<std::u16string>& args,
                                     const std::set<std::string>& flags,
                                     const std::set<std::string>& valued) {
     ParsedArgs parsed;
-    std::size_t i = 0;
-    for (; i < args.size(); ++i) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string arg = platform::Utf16ToUtf8(args[i]);
         if (arg == "--") {
-            ++i;
+            parsed.positional.insert(parsed.positional.end(),
+                                     args.begin() + static_cast<std::ptrdiff_t>(i + 1), args.end());
             break;
         }
         if (arg.size() < 2 || arg[0] != '-') {
-            break;
-        }
-        if (flags.count(arg) != 0) {
+            parsed.positional.push_back(args[i]);
+        } else if (flags.count(arg) != 0) {
             parsed.flags.insert(arg);
         } else if (valued.count(arg) != 0 && i + 1 < args.size()) {
             parsed.values[arg] = args[++i];
@@ -80,13 +79,12 @@ std::optional<ParsedArgs> ParseArgs(const std::vector<std::u16string>& args,
             return std::nullopt;
         }
     }
-    parsed.positional.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
     return parsed;
 }
 
 int Run(const std::vector<std::u16string>& args, std::istream& in, std::ostream& out,
         std::ostream& err) {
-    Invocation inv{{}, {}, false, in, out, err};
+    Invocation inv{{}, {}, false, in, out, err, nullptr};
     std::size_t i = 0;
     for (; i < args.size(); ++i) {
         if (args[i] == u"--profile" && i + 1 < args.size()) {

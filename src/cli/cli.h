@@ -6,10 +6,15 @@
 
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+namespace quillona {
+class AccountsLock;
+}
 
 namespace quillona::cli {
 
@@ -23,14 +28,16 @@ struct Invocation {
     std::istream& in;
     std::ostream& out;
     std::ostream& err;
+    // The writer's lock on Accounts.dat, held from the read to the end of the command.
+    std::shared_ptr<AccountsLock> lock;
 
     void Print(std::u16string_view text) const;   // text and a line feed on out
     int Fail(std::u16string_view message) const;  // message on err; kFailed
     int Usage(std::string_view usage) const;      // usage on err; kUsage
 };
 
-// Options and positional arguments of one command. Options come before the positional
-// arguments; "--" ends them, so that a text starting with "-" can follow.
+// Options and positional arguments of one command, in any order; "--" ends the options, so
+// that a text starting with "-" can follow.
 struct ParsedArgs {
     std::set<std::string> flags;
     std::map<std::string, std::u16string> values;

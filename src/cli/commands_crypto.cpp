@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/basMainService.h"
 #include "cli/cli.h"
 #include "crypto/basMD5.h"
 #include "crypto/clsAES.h"
@@ -12,10 +13,7 @@
 namespace quillona::cli {
 namespace {
 
-std::u16string Number(long long n) {
-    const std::string s = std::to_string(n);
-    return std::u16string(s.begin(), s.end());
-}
+using basMainService::NumberText;
 
 bool FileExists(std::u16string_view path) {
     std::error_code ec;
@@ -121,7 +119,7 @@ int Codes(Invocation& inv) {
         if (!line.empty()) {
             line += u' ';
         }
-        line += Number(code);
+        line += NumberText(code);
     }
     inv.Print(line);
     return kSuccess;
@@ -133,8 +131,8 @@ int Length(Invocation& inv) {
         return inv.Usage("length TEXT");
     }
     const std::u16string& text = a->positional[0];
-    inv.Print(Number(static_cast<long long>(text.size())) + u"/" +
-              Number(static_cast<long long>(platform::ToAnsi(text).size())));
+    inv.Print(NumberText(static_cast<long long>(text.size())) + u"/" +
+              NumberText(static_cast<long long>(platform::ToAnsi(text).size())));
     return kSuccess;
 }
 

@@ -1,7 +1,12 @@
 // Connecting from the command line: the password blob, connection files and starting accounts.
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "app/Prompt.h"
 #include "cli/cli.h"
@@ -11,10 +16,13 @@
 #include "launch/basConnection.h"
 #include "launch/clsCryptData.h"
 #include "platform/files.h"
+#include "platform/interrupt.h"
 #include "store/clsAccounts.h"
 
 namespace quillona::cli {
 namespace {
+
+constexpr char16_t kInterrupted[] = u"已中断。";
 
 // The message boxes of the launcher, as lines on standard error.
 class StderrPrompt final : public Prompt {
@@ -52,38 +60,72 @@ int RdpBlobDecrypt(Invocation& inv) {
     return kSuccess;
 }
 
+// The launcher's later work, done by waiting for it: the command ends once all of it has run.
+// An interrupt (Ctrl-C) cuts the wait short; the work then runs at once, so that a connection
+// file never outlives the command.
+class WaitingWork final : public DeferredWork {
+  public:
+    void RunLater(std::chrono::milliseconds delay, std::function<void()> work) override {
+        pending_.push_back({std::chrono::steady_clock::now() + delay, std::move(work)});
+    }
+
+    // Runs everything in the order it falls due; false when the wait was interrupted.
+    bool RunAll() {
+        std::stable_sort(pending_.begin(), pending_.end(),
+                         [](const Item& a, const Item& b) { return a.due < b.due; });
+        bool interrupted = false;
+        for (Item& item : pending_) {
+            while (!interrupted && std::chrono::steady_clock::now() < item.due) {
+                interrupted = platform::InterruptGuard::Interrupted();
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            item.work();
+        }
+        pending_.clear();
+        return !interrupted && !platform::InterruptGuard::Interrupted();
+    }
+
+  private:
+    struct Item {
+        std::chrono::steady_clock::time_point due;
+        std::function<void()> work;
+    };
+    std::vector<Item> pending_;
+};
+
 int RdpFile(Invocation& inv, clsAccounts& accounts, std::int16_t position) {
     if (!IsSafeTitle(accounts.GetTitleByPosition(position))) {
         return inv.Fail(kUnsafeTitleMessage);
     }
     std::error_code ec;
     std::filesystem::create_directories(platform::ToNativePath(inv.profile), ec);
-    const std::u16string path = basConnection::WriteRdpFile(accounts, position);
-    if (!std::filesystem::exists(platform::ToNativePath(path), ec)) {
-        return inv.Fail(u"无法写入连接文件 " + path);
+    const basConnection::RdpFileWrite file = basConnection::WriteRdpFile(accounts, position);
+    if (!file.ok) {
+        return inv.Fail(file.error);
     }
-    inv.Print(path);
+    inv.Print(file.path);
     return kSuccess;
 }
 
 int Connect(Invocation& inv, clsAccounts& accounts, std::int16_t position) {
-    std::error_code ec;
-    std::filesystem::create_directories(platform::ToNativePath(inv.profile), ec);
+    // From the start on, Ctrl-C no longer ends the command before it has cleaned up.
+    platform::InterruptGuard guard;
     StderrPrompt prompt(inv);
+    WaitingWork later;
     bool ended = false;
-    LaunchHost host(accounts, prompt);
+    LaunchHost host(accounts, prompt, later);
     host.endProgram = [&ended] { ended = true; };
-    if (!ConnectSelected(host, position)) {
+    const bool started = ConnectSelected(host, position);
+    if (!later.RunAll()) {
+        return inv.Fail(kInterrupted);
+    }
+    if (!started) {
         return kFailed;
     }
     if (ended) {
         return kSuccess;  // saved before the end, as the program does
     }
-    const SaveResult saved = accounts.SaveAccounts();
-    if (!saved.ok) {
-        return inv.Fail(saved.error);
-    }
-    return kSuccess;
+    return SaveAccounts(inv, accounts);
 }
 
 }  // namespace
@@ -92,8 +134,10 @@ const std::vector<Command>& LaunchCommands() {
     static const std::vector<Command> commands = {
         {"rdp-blob encrypt", "TEXT", RdpBlobEncrypt},
         {"rdp-blob decrypt", "HEX", RdpBlobDecrypt},
-        {"rdp-file", "N", [](Invocation& i) { return WithPosition(i, "rdp-file N", 0, RdpFile); }},
-        {"connect", "N", [](Invocation& i) { return WithPosition(i, "connect N", 0, Connect); }},
+        {"rdp-file", "N",
+         [](Invocation& i) { return WithPosition(i, "rdp-file N", 0, Access::kRead, RdpFile); }},
+        {"connect", "N",
+         [](Invocation& i) { return WithPosition(i, "connect N", 0, Access::kWrite, Connect); }},
     };
     return commands;
 }

@@ -6,9 +6,11 @@
 // the file the way the program saves it.
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "app/Host.h"
 #include "app/basMainService.h"
 #include "cli/cli.h"
 #include "cli/store_gate.h"
@@ -16,15 +18,19 @@
 #include "crypto/clsAES.h"
 #include "launch/SafeTitle.h"
 #include "launch/basConnection.h"
+#include "platform/ansi.h"
 #include "platform/command_line.h"
 #include "platform/files.h"
 #include "platform/utf.h"
 #include "store/AccountFields.h"
+#include "store/AccountsLock.h"
 #include "store/ValueText.h"
 #include "store/clsAccounts.h"
 
 namespace quillona::cli {
 namespace {
+
+using basMainService::NumberText;
 
 constexpr char16_t kGateMessage[] =
     u"输入的密码不正确，该密码应该是您在高级设置中设定的管理登录密码！";
@@ -35,11 +41,9 @@ constexpr char16_t kNoNewPassword[] = u"请输入程序启动密码!";
 constexpr char16_t kPasswordsDiffer[] = u"两次输入的新密码不一致,请重新输入!";
 constexpr char16_t kWrongOldPassword[] = u"旧的密码不正确,请重新输入!";
 constexpr char16_t kPathLineBreak[] = u"程序路径中不能包含换行符！";
-
-std::u16string Number(long n) {
-    const std::string s = std::to_string(n);
-    return std::u16string(s.begin(), s.end());
-}
+constexpr char16_t kPathUnsavable[] = u"程序路径中不能包含无法保存的字符：";
+constexpr char16_t kNoSuchPosition[] = u"没有这个位置的账号：";
+constexpr char16_t kListFull[] = u"账号数量已达上限。";
 
 std::u16string_view BooleanText(bool value) {
     return value ? u"True" : u"False";
@@ -71,8 +75,30 @@ std::u16string ReadSecret(Invocation& inv, bool fromInput, const std::string& pr
 
 // Loads the accounts and, when a management password is set, asks for it. Nothing when the
 // command may go on; else its exit status.
-std::optional<int> Open(Invocation& inv, clsAccounts& store) {
-    store.ReadAccounts();
+std::optional<int> Open(Invocation& inv, clsAccounts& store, Access access) {
+    if (access == Access::kWrite) {
+        auto lock = std::make_shared<AccountsLock>(inv.profile);
+        const SaveResult taken = lock->Take(kWriterWait);
+        if (!taken.ok) {
+            return inv.Fail(taken.error);
+        }
+        inv.lock = std::move(lock);
+    }
+    const ReadResult read = store.ReadAccounts();
+    if (!read.ok) {
+        return inv.Fail(read.error);
+    }
+    if (read.skippedLines > 0) {
+        // A writer keeps the file as it was before its save drops the lines; a reader only
+        // tells.
+        if (access == Access::kWrite) {
+            const SaveResult kept = store.KeepSkippedOriginal(SystemClock().Now());
+            if (!kept.ok) {
+                return inv.Fail(kept.error);
+            }
+        }
+        inv.Fail(store.SkippedLinesMessage());
+    }
     std::u16string given;
     if (inv.adminPasswordStdin) {
         given = ReadInputLine(inv);  // read even when no password is set, so input lines agree
@@ -90,27 +116,26 @@ std::optional<int> Open(Invocation& inv, clsAccounts& store) {
 }
 
 int Save(Invocation& inv, clsAccounts& store) {
-    // The program makes its Profiles folder at start-up; the command does the same.
-    std::error_code ec;
-    std::filesystem::create_directory(platform::ToNativePath(inv.profile), ec);
     const SaveResult saved = store.SaveAccounts();
     return saved.ok ? static_cast<int>(kSuccess) : inv.Fail(saved.error);
 }
 
-// A position argument: decimal digits naming a position from 1 up.
-std::optional<std::int16_t> ParsePosition(std::u16string_view text) {
-    if (text.empty() || text.find_first_not_of(u"0123456789") != std::u16string_view::npos) {
-        return std::nullopt;
-    }
+// A position argument: decimal digits.
+bool IsPositionText(std::u16string_view text) {
+    return !text.empty() && text.find_first_not_of(u"0123456789") == std::u16string_view::npos;
+}
+
+// The position that the digits name, when an account holds it.
+std::optional<std::int16_t> HeldPosition(const clsAccounts& store, std::u16string_view text) {
     const auto n = TextToInt16(text);
-    if (!n || *n < 1) {
+    if (!n || *n < 1 || *n > store.TotalAccounts()) {
         return std::nullopt;
     }
     return n;
 }
 
-int NoSuchAccount(Invocation& inv, std::int16_t position) {
-    return inv.Fail(u"找不到第" + Number(position) + u"个账号！");
+int NoSuchAccount(Invocation& inv, std::u16string_view position) {
+    return inv.Fail(kNoSuchPosition + std::u16string(position));
 }
 
 int List(Invocation& inv) {
@@ -119,41 +144,37 @@ int List(Invocation& inv) {
         return inv.Usage("list");
     }
     clsAccounts store(inv.profile);
-    if (const auto refused = Open(inv, store)) {
+    if (const auto refused = Open(inv, store, Access::kRead)) {
         return *refused;
     }
     for (std::int16_t p = 1; p > 0 && p <= store.TotalAccounts(); ++p) {
-        inv.Print(Number(p) + u"\t" + store.GetTitleByPosition(p) + u"\t" +
-                  store.GetAddressByPosition(p) + u"\t" + Number(store.GetTypesByPosition(p)) +
+        inv.Print(NumberText(p) + u"\t" + store.GetTitleByPosition(p) + u"\t" +
+                  store.GetAddressByPosition(p) + u"\t" + NumberText(store.GetTypesByPosition(p)) +
                   u"\t" + std::u16string(BooleanText(store.GetCheckedByPosition(p))));
     }
     return kSuccess;
 }
 
 int Show(Invocation& inv, clsAccounts& s, std::int16_t p) {
-    inv.Print(u"Index: " + Number(p));
+    inv.Print(u"Index: " + NumberText(p));
     inv.Print(u"Title: " + s.GetTitleByPosition(p));
     inv.Print(u"Address: " + s.GetAddressByPosition(p));
     inv.Print(u"Username: " + s.GetUsernameByPosition(p));
     inv.Print(u"Password: ********");
-    inv.Print(u"DesktopWidth: " + Number(s.GetWidthByPosition(p)));
-    inv.Print(u"DesktopHeight: " + Number(s.GetHeightByPosition(p)));
-    inv.Print(u"ScreenMode: " + Number(s.GetScreenByPosition(p)));
+    inv.Print(u"DesktopWidth: " + NumberText(s.GetWidthByPosition(p)));
+    inv.Print(u"DesktopHeight: " + NumberText(s.GetHeightByPosition(p)));
+    inv.Print(u"ScreenMode: " + NumberText(s.GetScreenByPosition(p)));
     inv.Print(u"Domain: " + s.GetDomainByPosition(p));
     inv.Print(u"LastDate: " + s.GetLastLoginDateByPosition(p));
     inv.Print(u"Checked: " + std::u16string(BooleanText(s.GetCheckedByPosition(p))));
-    inv.Print(u"Authentication: " + Number(s.GetAuthenticationByPosition(p)));
-    inv.Print(u"Types: " + Number(s.GetTypesByPosition(p)));
-    inv.Print(u"Icons: " + Number(s.GetIconsByPosition(p)));
+    inv.Print(u"Authentication: " + NumberText(s.GetAuthenticationByPosition(p)));
+    inv.Print(u"Types: " + NumberText(s.GetTypesByPosition(p)));
+    inv.Print(u"Icons: " + NumberText(s.GetIconsByPosition(p)));
     return kSuccess;
 }
 
 int Password(Invocation& inv, clsAccounts& s, std::int16_t p) {
-    std::u16string password = s.GetPasswordByPosition(p);
-    while (!password.empty() && password.back() == u'\0') {
-        password.pop_back();
-    }
-    inv.Print(password);
+    inv.Print(WithoutZeroPadding(s.GetPasswordByPosition(p)));
     return kSuccess;
 }
 
@@ -267,6 +288,10 @@ int StoreEditorValues(Invocation& inv, clsAccounts& store, const EditorValues& v
     if (const auto refused = CheckAccountFields(v.title, v.address, v.username, v.domain)) {
         return inv.Fail(*refused);
     }
+    if (const auto refused = CheckSavableCharacters(v.title, v.address, v.username, v.domain,
+                                                    v.password.value_or(u""))) {
+        return inv.Fail(*refused);
+    }
     // The title names the connection file: nothing that leads out of the Profiles folder.
     if (!IsSafeTitle(v.title)) {
         return inv.Fail(kUnsafeTitleMessage);
@@ -280,7 +305,7 @@ int StoreEditorValues(Invocation& inv, clsAccounts& store, const EditorValues& v
     } else {
         stored = aes.EncryptString(store.GetPasswordByPosition(*position), kAccountPasswordKey);
     }
-    const std::u16string now = basMainService::NowStamp();
+    const std::u16string now = basMainService::NowStamp(SystemClock());
     if (position) {
         const std::u16string oldFile = basConnection::RdpFilePath(store, *position);
         store.UpdateByPosition(*position, v.title, v.address, v.username, stored, width, height,
@@ -297,14 +322,14 @@ int StoreEditorValues(Invocation& inv, clsAccounts& store, const EditorValues& v
         return Save(inv, store);
     }
     if (store.TotalAccounts() == INT16_MAX) {
-        return inv.Fail(kBadSettings);
+        return inv.Fail(kListFull);
     }
     const auto added = static_cast<std::int16_t>(store.TotalAccounts() + 1);
     store.Add(added, v.title, v.address, v.username, stored, width, height, screenMode, v.domain,
               v.authentication, now, false, v.types, v.icons);
     const int status = Save(inv, store);
     if (status == kSuccess) {
-        inv.Print(Number(added));
+        inv.Print(NumberText(added));
     }
     return status;
 }
@@ -322,7 +347,7 @@ int Add(Invocation& inv) {
         return inv.Usage(kAddUsage);
     }
     clsAccounts store(inv.profile);
-    if (const auto refused = Open(inv, store)) {
+    if (const auto refused = Open(inv, store, Access::kWrite)) {
         return *refused;
     }
     if (a->Has("--password-stdin")) {
@@ -335,19 +360,16 @@ int Edit(Invocation& inv) {
     const auto a = ParseArgs(inv.args, kEditorFlags,
                              {"--title", "--address", "--user", "--password", "--domain", "--auth",
                               "--width", "--height"});
-    if (!a || a->positional.size() != 1) {
-        return inv.Usage(kEditUsage);
-    }
-    const auto position = ParsePosition(a->positional[0]);
-    if (!position) {
+    if (!a || a->positional.size() != 1 || !IsPositionText(a->positional[0])) {
         return inv.Usage(kEditUsage);
     }
     clsAccounts store(inv.profile);
-    if (const auto refused = Open(inv, store)) {
+    if (const auto refused = Open(inv, store, Access::kWrite)) {
         return *refused;
     }
-    if (*position > store.TotalAccounts()) {
-        return NoSuchAccount(inv, *position);
+    const auto position = HeldPosition(store, a->positional[0]);
+    if (!position) {
+        return NoSuchAccount(inv, a->positional[0]);
     }
     // The editor opened on the account: what it shows, then the changes.
     const std::int16_t p = *position;
@@ -358,8 +380,8 @@ int Edit(Invocation& inv) {
     v.username = store.GetUsernameByPosition(p);
     v.domain = store.GetDomainByPosition(p);
     v.authentication = store.GetAuthenticationByPosition(p);
-    v.width = Number(store.GetWidthByPosition(p));
-    v.height = Number(store.GetHeightByPosition(p));
+    v.width = NumberText(store.GetWidthByPosition(p));
+    v.height = NumberText(store.GetHeightByPosition(p));
     v.fullScreen = store.GetScreenByPosition(p) == 2;
     v.icons = store.GetIconsByPosition(p) == 1 ? 1 : 0;
     if (!ApplyOptions(*a, v)) {
@@ -389,11 +411,11 @@ int Down(Invocation& inv, clsAccounts& s, std::int16_t p) {
 
 int Check(Invocation& inv) {
     const auto a = ParseArgs(inv.args, {}, {});
-    if (!a || a->positional.size() != 2 || !ParsePosition(a->positional[0]) ||
+    if (!a || a->positional.size() != 2 || !IsPositionText(a->positional[0]) ||
         (a->positional[1] != u"on" && a->positional[1] != u"off")) {
         return inv.Usage("check N on|off");
     }
-    return WithPosition(inv, "check N on|off", 1,
+    return WithPosition(inv, "check N on|off", 1, Access::kWrite,
                         [](Invocation& i, clsAccounts& s, std::int16_t p) {
                             s.UpdateChecked(p, ParseArgs(i.args, {}, {})->positional[1] == u"on");
                             return Save(i, s);
@@ -406,7 +428,7 @@ int ShowSettings(Invocation& inv) {
         return inv.Usage("settings");
     }
     clsAccounts store(inv.profile);
-    if (const auto refused = Open(inv, store)) {
+    if (const auto refused = Open(inv, store, Access::kRead)) {
         return *refused;
     }
     const quillona::Settings& s = store.Settings();
@@ -451,9 +473,12 @@ int Set(Invocation& inv) {
         }
     } else if (HasLineBreak(value)) {
         return inv.Fail(kPathLineBreak);
+    } else if (const std::size_t at = platform::FirstUnitNotInAnsi(value);
+               at != std::u16string::npos) {
+        return inv.Fail(kPathUnsavable + value.substr(at, 1));
     }
     clsAccounts store(inv.profile);
-    if (const auto refused = Open(inv, store)) {
+    if (const auto refused = Open(inv, store, Access::kWrite)) {
         return *refused;
     }
     quillona::Settings& s = store.Settings();
@@ -488,7 +513,7 @@ int SetPassword(Invocation& inv) {
         return inv.Usage(kSetPasswordUsage);
     }
     clsAccounts store(inv.profile);
-    if (const auto refused = Open(inv, store)) {
+    if (const auto refused = Open(inv, store, Access::kWrite)) {
         return *refused;
     }
     const bool fromInput = a->Has("--stdin");
@@ -515,7 +540,7 @@ int ClearPassword(Invocation& inv) {
         return inv.Usage(kClearPasswordUsage);
     }
     clsAccounts store(inv.profile);
-    if (const auto refused = Open(inv, store)) {
+    if (const auto refused = Open(inv, store, Access::kWrite)) {
         return *refused;
     }
     quillona::Settings& s = store.Settings();
@@ -531,41 +556,47 @@ int ClearPassword(Invocation& inv) {
 
 }  // namespace
 
-int WithPosition(Invocation& inv, const char* usage, std::size_t extra,
+int WithPosition(Invocation& inv, const char* usage, std::size_t extra, Access access,
                  int (*work)(Invocation&, clsAccounts&, std::int16_t)) {
     const auto a = ParseArgs(inv.args, {}, {});
-    if (!a || a->positional.size() != 1 + extra) {
-        return inv.Usage(usage);
-    }
-    const auto position = ParsePosition(a->positional[0]);
-    if (!position) {
+    if (!a || a->positional.size() != 1 + extra || !IsPositionText(a->positional[0])) {
         return inv.Usage(usage);
     }
     clsAccounts store(inv.profile);
-    if (const auto refused = Open(inv, store)) {
+    if (const auto refused = Open(inv, store, access)) {
         return *refused;
     }
-    if (*position > store.TotalAccounts()) {
-        return NoSuchAccount(inv, *position);
+    const auto position = HeldPosition(store, a->positional[0]);
+    if (!position) {
+        return NoSuchAccount(inv, a->positional[0]);
     }
     return work(inv, store, *position);
 }
 
-std::optional<int> OpenAccounts(Invocation& inv, clsAccounts& store) {
-    return Open(inv, store);
+std::optional<int> OpenAccounts(Invocation& inv, clsAccounts& store, Access access) {
+    return Open(inv, store, access);
+}
+
+int SaveAccounts(Invocation& inv, clsAccounts& store) {
+    return Save(inv, store);
 }
 
 const std::vector<Command>& StoreCommands() {
     static const std::vector<Command> commands = {
         {"list", "", List},
-        {"show", "N", [](Invocation& i) { return WithPosition(i, "show N", 0, Show); }},
-        {"password", "N", [](Invocation& i) { return WithPosition(i, "password N", 0, Password); }},
+        {"show", "N",
+         [](Invocation& i) { return WithPosition(i, "show N", 0, Access::kRead, Show); }},
+        {"password", "N",
+         [](Invocation& i) { return WithPosition(i, "password N", 0, Access::kRead, Password); }},
         {"add", kAddUsage + 4, Add},
         {"edit", kEditUsage + 5, Edit},
         {"remove", "N",
-         [](Invocation& i) { return WithPosition(i, "remove N", 0, RemoveAccount); }},
-        {"up", "N", [](Invocation& i) { return WithPosition(i, "up N", 0, Up); }},
-        {"down", "N", [](Invocation& i) { return WithPosition(i, "down N", 0, Down); }},
+         [](Invocation& i) {
+             return WithPosition(i, "remove N", 0, Access::kWrite, RemoveAccount);
+         }},
+        {"up", "N", [](Invocation& i) { return WithPosition(i, "up N", 0, Access::kWrite, Up); }},
+        {"down", "N",
+         [](Invocation& i) { return WithPosition(i, "down N", 0, Access::kWrite, Down); }},
         {"check", "N on|off", Check},
         {"settings", "", ShowSettings},
         {"set", "KEY VALUE", Set},

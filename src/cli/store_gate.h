@@ -13,14 +13,23 @@ class clsAccounts;
 
 namespace quillona::cli {
 
+// Whether a command only reads the accounts or changes and saves them.
+enum class Access { kRead, kWrite };
+
 // Reads the profile's accounts and, when a management password is set, asks for it (from the
-// first input line with --admin-password-stdin, else at the terminal). Nothing when the command
-// may go on; else its exit status, the gate's message shown. (commands_store.cpp)
-std::optional<int> OpenAccounts(Invocation& inv, clsAccounts& store);
+// first input line with --admin-password-stdin, else at the terminal). A writing command first
+// takes the lock on Accounts.dat (waiting up to kWriterWait), and the lock stays with the
+// invocation until it ends; the file as it was read is kept aside when the read skipped lines.
+// Nothing when the command may go on; else its exit status, the message shown.
+// (commands_store.cpp)
+std::optional<int> OpenAccounts(Invocation& inv, clsAccounts& store, Access access);
+
+// Saves the store as the program saves it; the exit status. (commands_store.cpp)
+int SaveAccounts(Invocation& inv, clsAccounts& store);
 
 // The commands that take one position N (and `extra` arguments after it): parses N, opens the
 // accounts behind the gate, refuses a position that no account holds, and hands over.
-int WithPosition(Invocation& inv, const char* usage, std::size_t extra,
+int WithPosition(Invocation& inv, const char* usage, std::size_t extra, Access access,
                  int (*work)(Invocation&, clsAccounts&, std::int16_t));
 
 }  // namespace quillona::cli

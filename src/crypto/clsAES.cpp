@@ -412,4 +412,11 @@ int clsAES::FileDecrypt(std::u16string_view PlaintextFileName,
     return 0;
 }
 
+std::u16string WithoutZeroPadding(std::u16string text) {
+    while (!text.empty() && text.back() == u'\0') {
+        text.pop_back();
+    }
+    return text;
+}
+
 }  // namespace quillona

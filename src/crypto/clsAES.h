@@ -63,4 +63,8 @@ class clsAES {
     std::array<std::uint32_t, kScheduleWords> decryptionKey_{};
 };
 
+// A deciphered text without the zero padding (trailing U+0000) that the cipher's last block
+// leaves after it.
+std::u16string WithoutZeroPadding(std::u16string text);
+
 }  // namespace quillona

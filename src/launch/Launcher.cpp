@@ -1,12 +1,11 @@
 #include "launch/Launcher.h"
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
-#include <thread>
 
 #include "app/basMainService.h"
+#include "crypto/clsAES.h"
 #include "launch/SafeTitle.h"
 #include "launch/basConnection.h"
 #include "platform/files.h"
@@ -28,33 +27,41 @@ void Inform(LaunchHost& host, std::u16string_view text, std::u16string_view titl
                            PromptButtons::kOk);
 }
 
+void Refuse(LaunchHost& host, std::u16string text) {
+    host.prompt.MessageBox(text, kAppTitle, PromptIcon::kError, PromptButtons::kOk);
+}
+
 bool StartRemoteDesktop(LaunchHost& host, std::int16_t position) {
     clsAccounts& accounts = host.accounts;
     if (!IsSafeTitle(accounts.GetTitleByPosition(position))) {
         Inform(host, kUnsafeTitleMessage, kHintTitle);
         return false;
     }
-    const std::u16string path = basConnection::WriteRdpFile(accounts, position, host.binding);
-    if (path.empty()) {
+    const basConnection::RdpFileWrite file =
+        basConnection::WriteRdpFile(accounts, position, host.binding);
+    if (!file.ok) {
+        if (!file.error.empty()) {
+            Refuse(host, file.error);
+        }
         return false;
     }
-    std::u16string password = accounts.GetPasswordByPosition(position);
+    std::u16string password = WithoutZeroPadding(accounts.GetPasswordByPosition(position));
     platform::StartRequest request =
-        platform::RemoteDesktopRequest(path, accounts.GetDomainByPosition(position), password);
+        platform::RemoteDesktopRequest(file.path, accounts.GetDomainByPosition(position), password);
     password.assign(password.size(), u'\0');
-    host.processes.Start(request);  // a client that did not start is not reported
+    const bool started = host.processes.Start(request).has_value();
     request.input.assign(request.input.size(), '\0');
 
-    std::this_thread::sleep_for(kClientReadTime);
-    const std::filesystem::path file = platform::ToNativePath(path);
-    std::error_code ec;
-    if (accounts.Settings().IsSaveRdpFile) {
-        if (std::filesystem::exists(file, ec)) {
-            std::filesystem::remove(file, ec);
-        }
-    } else {
-        std::ofstream truncate(file, std::ios::binary | std::ios::trunc);
+    // The file holds the password's blob: it goes once the client has had time to read it, or
+    // at once when there is no client to read it.
+    const bool remove = accounts.Settings().IsSaveRdpFile;
+    auto retire = [path = file.path, remove] { basConnection::RetireRdpFile(path, remove); };
+    if (!started) {
+        retire();
+        Refuse(host, kStartFailedMessage + request.name);
+        return false;
     }
+    host.later.RunLater(kClientReadTime, std::move(retire));
     return true;
 }
 
@@ -67,13 +74,21 @@ bool StartWeb(LaunchHost& host, std::int16_t position) {
     if (address.substr(0, 8).find(u"://") == std::u16string::npos) {
         address = u"http://" + address;
     }
-    host.processes.OpenWithShell(address);
+    if (!host.processes.OpenWithShell(address)) {
+        Refuse(host, kOpenFailedMessage + address);
+        return false;
+    }
     return true;
 }
 
 bool StartMessenger(LaunchHost& host, std::int16_t position, std::int16_t type) {
-    if (host.accounts.RunByPosition(position, type, host.processes)) {
+    std::u16string failed;
+    if (host.accounts.RunByPosition(position, type, host.processes, &failed)) {
         return true;
+    }
+    if (!failed.empty()) {
+        Refuse(host, kStartFailedMessage + failed);
+        return false;
     }
     switch (type) {
         case kTypeQQ:
@@ -115,7 +130,7 @@ bool ConnectSelected(LaunchHost& host, std::int16_t position) {
         return false;
     }
     Call(host.restoreMainWindow);
-    accounts.UpdateLastLoginDate(position, basMainService::NowStamp());
+    accounts.UpdateLastLoginDate(position, basMainService::NowStamp(host.clock));
     if (accounts.Settings().IsCloseAfterRun) {
         Call(host.minimizeMainWindow);
         const SaveResult saved = accounts.SaveAccounts();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "app/Host.h"
 #include "app/Prompt.h"
 #include "platform/data_protection.h"
 #include "platform/process.h"
@@ -18,13 +19,20 @@ class clsAccounts;
 
 // What the launcher works with, given by the program (or a test).
 struct LaunchHost {
-    LaunchHost(clsAccounts& accounts_, Prompt& prompt_,
-               platform::ProcessService& processes_ = platform::SystemProcesses())
-        : accounts(accounts_), prompt(prompt_), processes(processes_) {}
+    LaunchHost(clsAccounts& accounts_, Prompt& prompt_, DeferredWork& later_,
+               platform::ProcessService& processes_ = platform::SystemProcesses(),
+               const Clock& clock_ = SystemClock())
+        : accounts(accounts_),
+          prompt(prompt_),
+          later(later_),
+          processes(processes_),
+          clock(clock_) {}
 
     clsAccounts& accounts;
     Prompt& prompt;
+    DeferredWork& later;  // retires the connection file once the client has read it
     platform::ProcessService& processes;
+    const Clock& clock;                        // stamps the account's last date
     std::function<void()> restoreMainWindow;   // back to the normal (not minimized) state
     std::function<void()> minimizeMainWindow;  // before the program ends after a start
     std::function<void()> endProgram;          // ends the program at once, after the save
@@ -35,9 +43,16 @@ struct LaunchHost {
 // deleted or emptied.
 inline constexpr std::chrono::milliseconds kClientReadTime{1000};
 
+// Messages of starts that failed, followed by the program's name or the address.
+inline constexpr char16_t kStartFailedMessage[] = u"无法启动程序：";
+inline constexpr char16_t kOpenFailedMessage[] = u"无法打开网址：";
+
 // Starts the account at the position (0: none selected, nothing happens). True when it was
 // started: its last date is then stamped, and with IsCloseAfterRun the store is saved and the
-// program ended. A refusal shows its message and changes nothing.
+// program ended (not when the save failed: its message is shown and the program stays). A
+// refusal, or a program that could not be started, shows its message and changes nothing.
+// A Remote Desktop start leaves its connection file for the client to read; the host's later
+// work deletes or empties it after kClientReadTime, and at once when the client did not start.
 bool ConnectSelected(LaunchHost& host, std::int16_t position);
 
 }  // namespace quillona

@@ -5,13 +5,17 @@
 #include <system_error>
 
 #include "app/basMainService.h"
+#include "crypto/clsAES.h"
 #include "launch/SafeTitle.h"
 #include "launch/clsCryptData.h"
+#include "platform/ansi.h"
 #include "platform/files.h"
 #include "store/clsAccounts.h"
 
 namespace quillona::basConnection {
 namespace {
+
+using basMainService::NumberText;
 
 constexpr const char16_t* kTemplateLines[] = {
     u"screen mode id:i:$screenmode$",
@@ -43,11 +47,6 @@ constexpr const char16_t* kTemplateLines[] = {
     u"bitmapcachepersistenable:i:1",
 };
 
-std::u16string Number(int n) {
-    const std::string digits = std::to_string(n);
-    return std::u16string(digits.begin(), digits.end());
-}
-
 // Every occurrence, in one left-to-right pass: a value is not searched again for the same
 // placeholder, but later placeholders see it.
 void ReplaceAll(std::u16string& text, std::u16string_view placeholder, std::u16string_view value) {
@@ -77,23 +76,21 @@ std::u16string RdpTemplate() {
 
 std::u16string RdpText(const clsAccounts& accounts, std::int16_t position,
                        const platform::MachineBinding& binding) {
-    std::u16string password = accounts.GetPasswordByPosition(position);
     // The stored password carries the cipher's zero padding, which is no part of it.
-    while (!password.empty() && password.back() == u'\0') {
-        password.pop_back();
-    }
+    std::u16string password = WithoutZeroPadding(accounts.GetPasswordByPosition(position));
     std::u16string blob = clsCryptData(binding).EncryptString(password);
     password.assign(password.size(), u'\0');
 
     std::u16string text = RdpTemplate();
-    ReplaceAll(text, u"$screenmode$", Number(accounts.GetScreenByPosition(position)));
-    ReplaceAll(text, u"$desktopwidth$", Number(accounts.GetWidthByPosition(position)));
-    ReplaceAll(text, u"$desktopheight$", Number(accounts.GetHeightByPosition(position)));
+    ReplaceAll(text, u"$screenmode$", NumberText(accounts.GetScreenByPosition(position)));
+    ReplaceAll(text, u"$desktopwidth$", NumberText(accounts.GetWidthByPosition(position)));
+    ReplaceAll(text, u"$desktopheight$", NumberText(accounts.GetHeightByPosition(position)));
     ReplaceAll(text, u"$fulladdress$", accounts.GetAddressByPosition(position));
     ReplaceAll(text, u"$username$", accounts.GetUsernameByPosition(position));
     ReplaceAll(text, u"$password$", blob);
     ReplaceAll(text, u"$domain$", accounts.GetDomainByPosition(position));
-    ReplaceAll(text, u"$authentication$", Number(accounts.GetAuthenticationByPosition(position)));
+    ReplaceAll(text, u"$authentication$",
+               NumberText(accounts.GetAuthenticationByPosition(position)));
     return text;
 }
 
@@ -117,15 +114,45 @@ std::u16string RdpFilePath(const clsAccounts& accounts, std::int16_t position) {
                                           platform::FromNativePath(folder));
 }
 
-std::u16string WriteRdpFile(const clsAccounts& accounts, std::int16_t position,
-                            const platform::MachineBinding& binding) {
-    const std::u16string path = RdpFilePath(accounts, position);
-    if (path.empty()) {
-        return {};
+RdpFileWrite WriteRdpFile(const clsAccounts& accounts, std::int16_t position,
+                          const platform::MachineBinding& binding) {
+    RdpFileWrite result;
+    result.path = RdpFilePath(accounts, position);
+    if (result.path.empty()) {
+        return result;
+    }
+    const std::filesystem::path file = platform::ToNativePath(result.path);
+    if (!platform::IsRegularOrMissing(file)) {
+        result.error = kRdpFileWriteMessage + result.path + u": " + platform::kNotRegularFile;
+        return result;
     }
     std::u16string text = RdpText(accounts, position, binding);
-    basMainService::WriteTextFile(text, path, false, accounts.ProfileFolder());
-    return path;
+    std::string bytes = platform::ToAnsi(text) + "\r\n";
+    text.assign(text.size(), u'\0');
+    platform::FileReplacement out(file);
+    result.ok = out.Open() && out.Write(bytes) && out.Commit();
+    bytes.assign(bytes.size(), '\0');
+    if (!result.ok) {
+        result.error = kRdpFileWriteMessage + out.Error();
+    }
+    return result;
+}
+
+void RetireRdpFile(const std::u16string& path, bool remove) {
+    const std::filesystem::path file = platform::ToNativePath(path);
+    std::error_code ec;
+    if (path.empty() ||
+        std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::regular) {
+        return;
+    }
+    if (remove) {
+        std::filesystem::remove(file, ec);
+        return;
+    }
+    platform::FileReplacement empty(file);
+    if (!(empty.Open() && empty.Commit())) {
+        std::filesystem::remove(file, ec);  // a file that cannot be emptied goes
+    }
 }
 
 void DeleteRdpFile(const clsAccounts& accounts, std::int16_t position) {
@@ -133,11 +160,7 @@ void DeleteRdpFile(const clsAccounts& accounts, std::int16_t position) {
     if (path.empty()) {
         return;
     }
-    std::error_code ec;
-    const std::filesystem::path file = platform::ToNativePath(path);
-    if (std::filesystem::is_regular_file(file, ec)) {
-        std::filesystem::remove(file, ec);
-    }
+    RetireRdpFile(path, true);
 }
 
 }  // namespace quillona::basConnection

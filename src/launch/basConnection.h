@@ -28,10 +28,25 @@ std::u16string RdpText(const clsAccounts& accounts, std::int16_t position,
 // title that is not safe.
 std::u16string RdpFilePath(const clsAccounts& accounts, std::int16_t position);
 
-// Writes the account's connection file (replacing an older one) and returns its path; "" and
-// no file when RdpFilePath gives none. Writing errors are quiet: the path is still returned.
-std::u16string WriteRdpFile(const clsAccounts& accounts, std::int16_t position,
-                            const platform::MachineBinding& binding = {});
+// The outcome of writing a connection file: its path, or the message to show.
+struct RdpFileWrite {
+    bool ok = false;
+    std::u16string path;
+    std::u16string error;
+};
+inline constexpr char16_t kRdpFileWriteMessage[] = u"无法写入连接文件：";
+
+// Writes the account's connection file whole, replacing an older one, readable by its owner
+// only. Not ok, and nothing written, when RdpFilePath gives no path (error empty), when
+// something other than a regular file (a link, a folder) has the file's name, or when the
+// file cannot be written (error: kRdpFileWriteMessage with the path and the reason).
+RdpFileWrite WriteRdpFile(const clsAccounts& accounts, std::int16_t position,
+                          const platform::MachineBinding& binding = {});
+
+// What becomes of a connection file once its client has read it: deleted, or (with
+// `remove` false) emptied, so that no password blob stays on the disk. Only a regular file is
+// touched.
+void RetireRdpFile(const std::u16string& path, bool remove);
 
 // Deletes the account's connection file when there is one.
 void DeleteRdpFile(const clsAccounts& accounts, std::int16_t position);

@@ -20,6 +20,10 @@ std::string ToAnsi(std::u16string_view text);
 // The text that the bytes spell in the system's ANSI code page.
 std::u16string FromAnsi(std::string_view bytes);
 
+// The index of the first UTF-16 unit of the text that the ANSI code page cannot hold as it is
+// (it would come back as "?" or as another character), or npos when every one survives.
+std::size_t FirstUnitNotInAnsi(std::u16string_view text);
+
 // The same in a named code page (936 or 950).
 std::string ToCodePage(std::u16string_view text, int codePage);
 std::u16string FromCodePage(std::string_view bytes, int codePage);

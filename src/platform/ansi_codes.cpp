@@ -20,6 +20,20 @@ std::int32_t AnsiCharCode(char16_t ch) {
     return static_cast<std::int16_t>(word);
 }
 
+std::size_t FirstUnitNotInAnsi(std::u16string_view text) {
+    if (FromAnsi(ToAnsi(text)) == text) {
+        return std::u16string_view::npos;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::u16string_view unit = text.substr(i, 1);
+        if (unit[0] >= 0x80 && FromAnsi(ToAnsi(unit)) != unit) {
+            return i;
+        }
+    }
+    // Each unit survives alone but not together; cannot happen with Windows code pages.
+    return 0;
+}
+
 std::vector<std::int32_t> AnsiCharCodes(std::u16string_view text) {
     std::vector<std::int32_t> codes;
     codes.reserve(text.size());

@@ -16,10 +16,33 @@ std::u16string FromNativePath(const std::filesystem::path& path);
 // The whole content of a file, or nothing when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
+// Reading a file whose absence means something else than a failure to read it.
+enum class ReadStatus { kOk, kMissing, kFailed };
+struct FileRead {
+    ReadStatus status = ReadStatus::kFailed;
+    std::string bytes;     // the whole content, when kOk
+    std::u16string error;  // the path and what went wrong, in the machine's words
+};
+// Reads the whole file. kMissing only when nothing exists under that name; anything that is
+// there but cannot be read (no permission, a folder, a device or pipe, an I/O error) is kFailed.
+// Never waits on a pipe.
+FileRead ReadFileBytes(const std::filesystem::path& path);
+
+// The reason given for a path that names something other than a regular file.
+inline constexpr char16_t kNotRegularFile[] = u"不是普通文件";
+
+// True when the path names a regular file itself (not a link to one) or nothing at all.
+bool IsRegularOrMissing(const std::filesystem::path& path);
+
 // Writes a file so that it is replaced whole or not at all: the bytes go into a temporary file
 // beside the destination, which is flushed to the disk and renamed over the destination on
 // Commit. Until then, and after any failure, the destination keeps its old content; an
-// uncommitted temporary file is removed when the writer goes.
+// uncommitted temporary file is removed when the writer goes. The rename replaces a link in the
+// destination's place rather than writing through it. A new file is readable by its owner only;
+// a replaced file keeps the permissions it had. Temporary files are named after the destination
+// followed by kTemporarySuffix and a unique part.
+inline constexpr char kTemporarySuffix[] = ".tmp-";
+
 class FileReplacement {
   public:
     explicit FileReplacement(std::filesystem::path destination);

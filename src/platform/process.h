@@ -17,6 +17,8 @@ namespace quillona::platform {
 enum class WindowState { kNormal, kMinimized };
 
 struct StartRequest {
+    // The program as a message names it when it cannot be started.
+    std::u16string name;
     // Windows: the command line as the system receives it. Elsewhere: empty.
     std::u16string commandLine;
     // Elsewhere: the program (looked up on PATH) and its arguments, one element each; no shell
@@ -24,8 +26,8 @@ struct StartRequest {
     std::vector<std::u16string> argv;
     // The window the program is asked to open with, where the machine can ask for one.
     WindowState window = WindowState::kNormal;
-    // Bytes written to the program's standard input, which is then closed. With none, the
-    // program's standard input is the null device.
+    // Bytes written to the program's standard input, however many, which is then closed. With
+    // none, the program's standard input is the null device.
     std::string input;
     // The program's standard output and error go to the null device (they may repeat secrets).
     bool discardOutput = false;
@@ -33,8 +35,8 @@ struct StartRequest {
 
 // The request that hands a connection file to the Remote Desktop client. Windows: mstsc.exe with
 // the quoted file, the password staying in the file's blob. Elsewhere: FreeRDP on the file,
-// the password (without its trailing U+0000 padding) on its standard input and the domain as
-// /d: when there is one, because FreeRDP does not take the file's domain line; its output is
+// the password (as it is typed: without the cipher's padding) on its standard input and the domain
+// as /d: when there is one, because FreeRDP does not take the file's domain line; its output is
 // discarded because it repeats the file's password line.
 StartRequest RemoteDesktopRequest(std::u16string_view connectionFile, std::u16string_view domain,
                                   std::u16string_view password);

@@ -2,7 +2,11 @@
 
 namespace quillona::platform {
 
-std::u16string Utf8ToUtf16(std::string_view s) {
+namespace {
+
+// Decodes UTF-8; `invalid` is called with each byte that starts no valid sequence.
+template <typename Invalid>
+std::u16string Decode(std::string_view s, Invalid invalid) {
     std::u16string out;
     out.reserve(s.size());
     std::size_t i = 0;
@@ -24,7 +28,7 @@ std::u16string Utf8ToUtf16(std::string_view s) {
             cp = b0 & 0x07;
             len = 4;
         } else {
-            out.push_back(u'\uFFFD');
+            out.push_back(invalid(b0));
             ++i;
             continue;
         }
@@ -39,7 +43,7 @@ std::u16string Utf8ToUtf16(std::string_view s) {
         }
         static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
         if (!ok || cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            out.push_back(u'\uFFFD');
+            out.push_back(invalid(b0));
             ++i;
             continue;
         }
@@ -55,7 +59,9 @@ std::u16string Utf8ToUtf16(std::string_view s) {
     return out;
 }
 
-std::string Utf16ToUtf8(std::u16string_view s) {
+// Encodes UTF-8; a lone surrogate becomes U+FFFD, or with `escapedBytes` a lone U+DC80...U+DCFF
+// becomes the byte it stands for.
+std::string Encode(std::u16string_view s, bool escapedBytes) {
     std::string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -64,6 +70,9 @@ std::string Utf16ToUtf8(std::u16string_view s) {
             s[i + 1] <= 0xDFFF) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
             ++i;
+        } else if (escapedBytes && cp >= 0xDC80 && cp <= 0xDCFF) {
+            out.push_back(static_cast<char>(cp - 0xDC00));
+            continue;
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
             cp = 0xFFFD;
         }
@@ -84,6 +93,24 @@ std::string Utf16ToUtf8(std::u16string_view s) {
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::u16string Utf8ToUtf16(std::string_view utf8) {
+    return Decode(utf8, [](unsigned char) { return u'\uFFFD'; });
+}
+
+std::string Utf16ToUtf8(std::u16string_view utf16) {
+    return Encode(utf16, false);
+}
+
+std::u16string BytesToText(std::string_view bytes) {
+    return Decode(bytes, [](unsigned char b) { return static_cast<char16_t>(0xDC00 + b); });
+}
+
+std::string TextToBytes(std::u16string_view text) {
+    return Encode(text, true);
 }
 
 }  // namespace quillona::platform

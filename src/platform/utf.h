@@ -10,4 +10,10 @@ namespace quillona::platform {
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 
+// The same for text that must come back as the very bytes it was made from (Linux file names
+// and command-line arguments, which may hold any bytes): a byte that is no part of valid UTF-8
+// becomes a lone low surrogate U+DC80...U+DCFF, which turns back into that byte.
+std::u16string BytesToText(std::string_view bytes);
+std::string TextToBytes(std::u16string_view text);
+
 }  // namespace quillona::platform

@@ -18,6 +18,21 @@ std::optional<std::u16string> CheckAccountFields(std::u16string_view title,
                                                  std::u16string_view username,
                                                  std::u16string_view domain);
 
+// Accounts.dat and everything the accounts become are ANSI text: a character the code page
+// cannot hold would be stored as another one ("?"), and a password would be enciphered as a
+// different password. Followed by the first such character.
+inline constexpr char16_t kUnsavableCharacterMessage[] =
+    u"连接名称、地址、用户名、域和密码中不能包含无法保存的字符：";
+
+// The message to show when a title, address, user name, domain or password holds a character
+// the ANSI code page cannot hold (or the password a line break, which the Remote Desktop client
+// reads as its end), or nothing.
+std::optional<std::u16string> CheckSavableCharacters(std::u16string_view title,
+                                                     std::u16string_view address,
+                                                     std::u16string_view username,
+                                                     std::u16string_view domain,
+                                                     std::u16string_view password);
+
 // True when the text holds a line break (carriage return or line feed).
 bool HasLineBreak(std::u16string_view text);
 

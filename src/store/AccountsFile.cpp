@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Host.h"
+#include "app/basMainService.h"
 #include "crypto/clsRC4.h"
 #include "platform/ansi.h"
 #include "platform/files.h"
@@ -13,14 +15,11 @@
 namespace quillona {
 namespace {
 
+using basMainService::NumberText;
+
 constexpr std::u16string_view kLineBreak = u"\r\n";
 constexpr std::u16string_view kSettingSection = u"[Setting]";
 constexpr std::u16string_view kUserSection = u"[User]";
-
-std::u16string Number(long n) {
-    const std::string s = std::to_string(n);
-    return std::u16string(s.begin(), s.end());
-}
 
 std::u16string_view BooleanText(bool value) {
     return value ? u"True" : u"False";
@@ -77,21 +76,21 @@ std::u16string clsAccounts::AccountsText() const {
             continue;
         }
         text += kLineBreak;
-        text += Number(r.Index);
+        text += NumberText(r.Index);
         for (const std::u16string_view field :
              {std::u16string_view(r.Title), std::u16string_view(r.Address),
               std::u16string_view(r.Username), std::u16string_view(r.Password)}) {
             text += u',';
             text += field;
         }
-        text += u',' + Number(r.DesktopWidth) + u',' + Number(r.DesktopHeight) + u',' +
-                Number(r.ScreenMode) + u',';
+        text += u',' + NumberText(r.DesktopWidth) + u',' + NumberText(r.DesktopHeight) + u',' +
+                NumberText(r.ScreenMode) + u',';
         text += r.Domain;
-        text += u',' + Number(r.Authentication) + u',';
+        text += u',' + NumberText(r.Authentication) + u',';
         text += r.LastDate;
         text += u',';
         text += BooleanText(r.Checked);
-        text += u',' + Number(r.Types) + u',' + Number(r.Icons);
+        text += u',' + NumberText(r.Types) + u',' + NumberText(r.Icons);
     }
     return text;
 }
@@ -103,10 +102,10 @@ std::string clsAccounts::AccountsBytes() const {
     return bytes;
 }
 
-void clsAccounts::ParseSettingLine(std::u16string_view line) {
+bool clsAccounts::ParseSettingLine(std::u16string_view line) {
     const std::size_t equals = line.find(u'=');
     if (equals == std::u16string_view::npos) {
-        return;
+        return false;
     }
     const std::u16string_view key = line.substr(0, equals);
     const std::u16string_view value = line.substr(equals + 1);
@@ -125,17 +124,21 @@ void clsAccounts::ParseSettingLine(std::u16string_view line) {
                        : key == u"IsMinSysTray"  ? &settings_.IsMinSysTray
                        : key == u"IsWindowTop"   ? &settings_.IsWindowTop
                                                  : nullptr;
-        if (target != nullptr) {
-            if (const auto b = TextToBoolean(value)) {
-                *target = *b;
-            }
+        if (target == nullptr) {
+            return false;
         }
+        const auto b = TextToBoolean(value);
+        if (!b) {
+            return false;
+        }
+        *target = *b;
     }
+    return true;
 }
 
-void clsAccounts::ParseUserLine(std::u16string_view line) {
+bool clsAccounts::ParseUserLine(std::u16string_view line) {
     if (line.find(u',') == std::u16string_view::npos) {
-        return;
+        return false;
     }
     // Twelve fields are enough: the type and the icon flag then read as 0.
     std::u16string_view fields[14];
@@ -151,7 +154,7 @@ void clsAccounts::ParseUserLine(std::u16string_view line) {
         start = comma + 1;
     }
     if (count < 12) {
-        return;
+        return false;
     }
     for (std::size_t i = count; i < 14; ++i) {
         fields[i] = u"0";
@@ -160,30 +163,38 @@ void clsAccounts::ParseUserLine(std::u16string_view line) {
     for (const std::size_t i : {0, 5, 6, 7, 9, 12, 13}) {
         const auto n = TextToInt16(fields[i]);
         if (!n) {
-            return;
+            return false;
         }
         numbers[i] = *n;
     }
     const auto checked = TextToBoolean(fields[11]);
     if (!checked) {
-        return;
+        return false;
     }
+    const std::int16_t before = totalAccounts_;
     Add(numbers[0], fields[1], fields[2], fields[3], fields[4], numbers[5], numbers[6], numbers[7],
         fields[8], numbers[9], fields[10], *checked, numbers[12], numbers[13]);
+    return totalAccounts_ != before;
 }
 
-void clsAccounts::ParseAccountsText(std::u16string_view text) {
+int clsAccounts::ParseAccountsText(std::u16string_view text) {
     enum class Section { kNone, kSetting, kUser } section = Section::kNone;
+    int skipped = 0;
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = text.find(kLineBreak, start);
         const std::u16string_view line =
             text.substr(start, end == std::u16string_view::npos ? end : end - start);
         if (!line.empty()) {
+            const bool header = line == kSettingSection || line == kUserSection;
+            bool taken = header;
             if (section == Section::kSetting) {
-                ParseSettingLine(line);
+                taken = ParseSettingLine(line) || header;
             } else if (section == Section::kUser) {
-                ParseUserLine(line);
+                taken = ParseUserLine(line) || header;
+            }
+            if (!taken) {
+                ++skipped;
             }
             // The section changes after its line has been handled as a line of the old one.
             if (line == kSettingSection) {
@@ -197,32 +208,92 @@ void clsAccounts::ParseAccountsText(std::u16string_view text) {
         }
         start = end + kLineBreak.size();
     }
+    return skipped;
 }
 
-void clsAccounts::LoadAccountsBytes(std::string_view bytes) {
+std::optional<int> clsAccounts::LoadAccountsBytes(std::string_view bytes) {
     std::string plain(bytes);
     clsRC4 rc4;
     rc4.DecryptByte(plain, kAccountsFileKey);
-    ParseAccountsText(platform::FromAnsi(plain));
+    const std::u16string text = platform::FromAnsi(plain);
+    if (text.empty() && !plain.empty()) {
+        return std::nullopt;  // the code page conversion failed
+    }
+    return ParseAccountsText(text);
 }
 
-void clsAccounts::ReadAccounts() {
-    ReadAccounts(GetQQInstallDir(), GetQQGameHallDir());
+ReadResult clsAccounts::ReadAccounts() {
+    return ReadAccounts(GetQQInstallDir(), GetQQGameHallDir());
 }
 
-void clsAccounts::ReadAccounts(std::u16string_view qqInstallDir,
-                               std::u16string_view qqGameHallDir) {
+ReadResult clsAccounts::ReadAccounts(std::u16string_view qqInstallDir,
+                                     std::u16string_view qqGameHallDir) {
     settings_ = quillona::Settings::Defaults();
     qqPath_ = ProgramPath(qqInstallDir, u"qq.exe");
     tmPath_ = ProgramPath(qqInstallDir, u"TMShell.exe");
     qqGamePath_ = ProgramPath(qqGameHallDir, u"QQGame.exe");
-    const auto bytes = platform::ReadWholeFile(platform::ToNativePath(AccountsFilePath()));
-    if (bytes) {
-        LoadAccountsBytes(*bytes);
+    skippedLines_ = 0;
+    skippedOriginal_.clear();
+    keptOriginal_.clear();
+    platform::FileRead file = platform::ReadFileBytes(platform::ToNativePath(AccountsFilePath()));
+    if (file.status == platform::ReadStatus::kMissing) {
+        return {};
     }
+    if (file.status == platform::ReadStatus::kFailed) {
+        return {false, kUnreadableFileMessage + file.error, 0};
+    }
+    const auto skipped = LoadAccountsBytes(file.bytes);
+    if (!skipped) {
+        return {false, kUnreadableFileMessage + AccountsFilePath() + u": " + kCodePageFailure, 0};
+    }
+    skippedLines_ = *skipped;
+    if (skippedLines_ > 0) {
+        skippedOriginal_ = std::move(file.bytes);
+    }
+    return {true, {}, skippedLines_};
+}
+
+SaveResult clsAccounts::KeepSkippedOriginal(const std::tm& now) {
+    if (skippedLines_ == 0 || !keptOriginal_.empty()) {
+        return {};
+    }
+    // Accounts.dat.unreadable-20261212-0930, with -2, -3... when that name is taken.
+    const std::u16string stamp = NumberText(now.tm_year + 1900, 4) + NumberText(now.tm_mon + 1, 2) +
+                                 NumberText(now.tm_mday, 2) + u"-" + NumberText(now.tm_hour, 2) +
+                                 NumberText(now.tm_min, 2);
+    const std::u16string base = AccountsFilePath() + u".unreadable-" + stamp;
+    std::u16string name = base;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::symlink_status(platform::ToNativePath(name), ec).type() !=
+                    std::filesystem::file_type::not_found;
+         ++n) {
+        name = base + u"-" + NumberText(n);
+    }
+    platform::FileReplacement out(platform::ToNativePath(name));
+    if (!(out.Open() && out.Write(skippedOriginal_) && out.Commit())) {
+        return {false, u"无法保存账号文件：" + out.Error()};
+    }
+    keptOriginal_ = name;
+    return {};
+}
+
+std::u16string clsAccounts::SkippedLinesMessage() const {
+    std::u16string text = u"有 " + NumberText(skippedLines_) + u" 行账号无法读取";
+    if (!keptOriginal_.empty()) {
+        text += u"，原文件已另存为：" + keptOriginal_;
+    } else {
+        text += u"。";
+    }
+    return text;
 }
 
 SaveResult clsAccounts::SaveAccounts() {
+    // The lines a read could not take are gone from the store; the file that held them is kept
+    // aside before anything replaces it.
+    const SaveResult kept = KeepSkippedOriginal(SystemClock().Now());
+    if (!kept.ok) {
+        return kept;
+    }
     const std::filesystem::path file = platform::ToNativePath(AccountsFilePath());
     const std::filesystem::path backup = std::filesystem::path(file) += ".bak";
     platform::FileReplacement out(file);

@@ -2,16 +2,12 @@
 
 #include <string>
 
+#include "app/basMainService.h"
+
 namespace quillona::dates {
 namespace {
 
-std::u16string Number(int n, bool twoDigits = false) {
-    std::string s = std::to_string(n);
-    if (twoDigits && s.size() < 2) {
-        s.insert(s.begin(), '0');
-    }
-    return std::u16string(s.begin(), s.end());
-}
+using basMainService::NumberText;
 
 std::tm Now() {
     const std::time_t now = std::time(nullptr);
@@ -22,8 +18,9 @@ std::tm Now() {
 }  // namespace
 
 std::u16string DateTimeText(const std::tm& t) {
-    return Number(t.tm_year + 1900) + u"/" + Number(t.tm_mon + 1) + u"/" + Number(t.tm_mday) +
-           u" " + Number(t.tm_hour) + u":" + Number(t.tm_min, true) + u":" + Number(t.tm_sec, true);
+    return NumberText(t.tm_year + 1900) + u"/" + NumberText(t.tm_mon + 1) + u"/" +
+           NumberText(t.tm_mday) + u" " + NumberText(t.tm_hour) + u":" + NumberText(t.tm_min, 2) +
+           u":" + NumberText(t.tm_sec, 2);
 }
 
 std::u16string NowDateTimeText() {

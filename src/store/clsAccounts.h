@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -29,6 +31,17 @@ struct SaveResult {
     bool ok = true;
     std::u16string error;
 };
+
+// The outcome of reading Accounts.dat. A file that is not there reads as an empty list; one
+// that is there but cannot be read is not ok, loads nothing, and must not be saved over.
+struct ReadResult {
+    bool ok = true;
+    std::u16string error;  // kUnreadableFileMessage followed by the reason
+    int skippedLines = 0;  // lines of the file that the reader could not take
+};
+
+inline constexpr char16_t kUnreadableFileMessage[] = u"无法读取账号文件：";
+inline constexpr char16_t kCodePageFailure[] = u"无法转换代码页";
 
 class clsAccounts {
   public:
@@ -81,25 +94,40 @@ class clsAccounts {
 
     // Starts the messenger client of the account (RunMode 2 QQ, 3 TM, 4 QQGame) with the login
     // command line, in a minimized window. False when RunMode is none of these or the client's
-    // path is empty or names no file. (clsAccounts_run.cpp)
+    // path is empty or names no file; false too, with the program's name in `failedProgram`,
+    // when the program is there but could not be started. (clsAccounts_run.cpp)
     bool RunByPosition(std::int16_t position, std::int16_t RunMode,
-                       platform::ProcessService& processes) const;
+                       platform::ProcessService& processes,
+                       std::u16string* failedProgram = nullptr) const;
 
     // Writes Accounts.dat whole; on failure the old file stays and the result says why. The
-    // file it replaces is kept as Accounts.dat.bak.
+    // file it replaces is kept as Accounts.dat.bak. When the last read skipped lines, the file
+    // as it was read is first kept aside (KeepSkippedOriginal), and the save fails if it
+    // cannot be.
     SaveResult SaveAccounts();
     // Sets every default, then reads Accounts.dat when there is one.
-    void ReadAccounts();
+    ReadResult ReadAccounts();
     // The same with the messenger install folders given instead of read from the registry.
-    void ReadAccounts(std::u16string_view qqInstallDir, std::u16string_view qqGameHallDir);
+    ReadResult ReadAccounts(std::u16string_view qqInstallDir, std::u16string_view qqGameHallDir);
+
+    // Keeps the file as the last read found it, once, beside it as
+    // Accounts.dat.unreadable-YYYYMMDD-HHMM (the time given), when that read skipped lines:
+    // the next save drops what the reader could not take. Ok when there is nothing to keep.
+    SaveResult KeepSkippedOriginal(const std::tm& now);
+    // "有 N 行账号无法读取" and where the original was kept, for the lines the last read skipped.
+    std::u16string SkippedLinesMessage() const;
+    int SkippedLines() const { return skippedLines_; }
 
     // The plain text of the file as SaveAccounts writes it, and its enciphered bytes.
     std::u16string AccountsText() const;
     std::string AccountsBytes() const;
     // Reads the settings, the paths and the accounts from the plain text of a file, or from
-    // its enciphered bytes, on top of what the store holds (no defaults are set).
-    void ParseAccountsText(std::u16string_view text);
-    void LoadAccountsBytes(std::string_view bytes);
+    // its enciphered bytes, on top of what the store holds (no defaults are set). The number of
+    // non-empty lines that could not be taken: an account line of a wrong shape, a setting
+    // that is unknown or not a switch, a line outside the sections. Nothing when the bytes
+    // cannot be turned into text.
+    int ParseAccountsText(std::u16string_view text);
+    std::optional<int> LoadAccountsBytes(std::string_view bytes);
 
     // The one settings record, read and changed directly by the windows.
     quillona::Settings& Settings() { return settings_; }
@@ -116,8 +144,8 @@ class clsAccounts {
     void Link(std::int32_t slot);
     void Unlink(std::int32_t slot);
     void Reindex();
-    void ParseSettingLine(std::u16string_view line);
-    void ParseUserLine(std::u16string_view line);
+    bool ParseSettingLine(std::u16string_view line);
+    bool ParseUserLine(std::u16string_view line);
 
     std::u16string profileFolder_;
     quillona::Settings settings_ = quillona::Settings::Defaults();
@@ -133,6 +161,9 @@ class clsAccounts {
     std::u16string qqPath_;
     std::u16string tmPath_;
     std::u16string qqGamePath_;
+    int skippedLines_ = 0;
+    std::string skippedOriginal_;  // the file's bytes, when its read skipped lines
+    std::u16string keptOriginal_;  // where they were kept aside
 };
 
 // The messenger install folders from the registry (HKEY_LOCAL_MACHINE), or "".

@@ -10,13 +10,11 @@
 namespace quillona {
 
 bool clsAccounts::RunByPosition(std::int16_t position, std::int16_t RunMode,
-                                platform::ProcessService& processes) const {
+                                platform::ProcessService& processes,
+                                std::u16string* failedProgram) const {
     // The stored text is the 32-digit digest of the password (with the cipher's zero padding);
     // the client takes it as Base64.
-    std::u16string digest = GetPasswordByPosition(position);
-    while (!digest.empty() && digest.back() == u'\0') {
-        digest.pop_back();
-    }
+    const std::u16string digest = WithoutZeroPadding(GetPasswordByPosition(position));
     const std::u16string hash = basMD5::HexToBase64(digest) + u"==";
     const std::u16string status = GetIconsByPosition(position) == 1 ? u"40" : u"41";
 
@@ -41,8 +39,14 @@ bool clsAccounts::RunByPosition(std::int16_t position, std::int16_t RunMode,
     const std::vector<std::u16string> arguments = {u"/START",
                                                    u"QQUIN:" + GetAddressByPosition(position),
                                                    u"PWDHASH:" + hash, u"/STAT:" + status};
-    processes.Start(
-        platform::ProgramRequest(program, arguments, platform::WindowState::kMinimized));
+    const platform::StartRequest request =
+        platform::ProgramRequest(program, arguments, platform::WindowState::kMinimized);
+    if (!processes.Start(request)) {
+        if (failedProgram != nullptr) {
+            *failedProgram = request.name;
+        }
+        return false;
+    }
     return true;
 }
 

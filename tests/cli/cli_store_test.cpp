@@ -136,8 +136,10 @@ TEST_F(CliStoreTest, RefusedInputLeavesTheFileAlone) {
         {{"edit", "--address", "", "1"}, "好像忘了填远程计算机名！\n"},
         {{"edit", "--title", "x,y", "1"}, fields},
         {{"edit", "--windowed", "--width", "-1", "1"}, "请认真填写相关设置！\n"},
-        {{"show", "2"}, "找不到第2个账号！\n"},
-        {{"remove", "9"}, "找不到第9个账号！\n"},
+        {{"show", "2"}, "没有这个位置的账号：2\n"},
+        {{"show", "0"}, "没有这个位置的账号：0\n"},
+        {{"remove", "9"}, "没有这个位置的账号：9\n"},
+        {{"edit", "--title", "t", "70000"}, "没有这个位置的账号：70000\n"},
         {{"set", "QQPath", "a\nb"}, "程序路径中不能包含换行符！\n"},
     };
     for (const Case& c : cases) {
@@ -154,7 +156,7 @@ TEST_F(CliStoreTest, RefusedInputLeavesTheFileAlone) {
              {"edit", "--type", "1", "1"},
              {"edit", "1", "2"},
              {"show", "x"},
-             {"show", "0"},
+             {"show", "-1"},
              {"up"},
              {"check", "1", "yes"},
              {"set", "IsWindowTop", "1"},
@@ -284,7 +286,7 @@ TEST_F(CliStoreTest, ManagementPasswordGatesEveryCommand) {
     EXPECT_EQ(Ok({"list"}, "anything\n", true), "1\ta\th\t0\tFalse\n2\tb\th\t0\tFalse\n");
 }
 
-TEST_F(CliStoreTest, ASaveThatFailsSaysWhy) {
+TEST_F(CliStoreTest, AProfilesFolderThatCannotBeMadeSaysWhy) {
     const fs::path gone = dir_.path() / "no" / "Profiles";
     std::istringstream in;
     std::ostringstream out;
@@ -293,7 +295,7 @@ TEST_F(CliStoreTest, ASaveThatFailsSaysWhy) {
                                            u"--title", u"t", u"--address", u"h"},
                                           in, out, err);
     EXPECT_EQ(status, kFailed);
-    EXPECT_EQ(err.str().rfind("无法保存账号文件：", 0), 0u) << err.str();
+    EXPECT_EQ(err.str(), "无法创建配置文件夹：" + gone.native() + "\n");
     EXPECT_FALSE(fs::exists(gone));
 }
 

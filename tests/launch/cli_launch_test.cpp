@@ -68,7 +68,7 @@ TEST_F(CliLaunchTest, RdpFileWritesTheConnectionFileAndPrintsItsPath) {
 
     const Result missing = Run({"rdp-file", "2"});
     EXPECT_EQ(missing.status, kFailed);
-    EXPECT_EQ(missing.err, "找不到第2个账号！\n");
+    EXPECT_EQ(missing.err, "没有这个位置的账号：2\n");
     EXPECT_EQ(Run({"rdp-file"}).status, kUsage);
 }
 

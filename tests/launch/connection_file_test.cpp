@@ -40,7 +40,7 @@ bool IsUpperHex(std::string_view text) {
 TEST(ConnectionFileTest, ExampleAccountLineByLine) {
     Profile p;
     const auto position = AddAccount(p.accounts, Web1());
-    const std::u16string path = basConnection::WriteRdpFile(p.accounts, position, p.binding);
+    const std::u16string path = basConnection::WriteRdpFile(p.accounts, position, p.binding).path;
     EXPECT_EQ(platform::ToNativePath(path), p.profiles / "web1.rdp");
 
     const std::string bytes = ReadBytes(p.profiles / "web1.rdp");
@@ -106,9 +106,9 @@ TEST(ConnectionFileTest, FixedLinesNeverChangeAndRewritingReplaces) {
     const auto second = AddAccount(p.accounts, other);
 
     const auto a = SplitCrLf(ReadBytes(
-        platform::ToNativePath(basConnection::WriteRdpFile(p.accounts, first, p.binding))));
+        platform::ToNativePath(basConnection::WriteRdpFile(p.accounts, first, p.binding).path)));
     const std::filesystem::path bPath =
-        platform::ToNativePath(basConnection::WriteRdpFile(p.accounts, second, p.binding));
+        platform::ToNativePath(basConnection::WriteRdpFile(p.accounts, second, p.binding).path);
     const auto b = SplitCrLf(ReadBytes(bPath));
     ASSERT_EQ(a.size(), 28u);
     ASSERT_EQ(b.size(), 28u);
@@ -134,7 +134,7 @@ TEST(ConnectionFileTest, LaterPlaceholdersReplaceInsideEarlierValues) {
     a.domain = u"$username$";             // the username came before: stays
     const auto position = AddAccount(p.accounts, a);
     const auto lines = SplitCrLf(
-        ReadBytes(platform::ToNativePath(basConnection::WriteRdpFile(p.accounts, position))));
+        ReadBytes(platform::ToNativePath(basConnection::WriteRdpFile(p.accounts, position).path)));
     ASSERT_EQ(lines.size(), 28u);
     EXPECT_EQ(lines[5], "full address:s:h$username$-$fulladdress$.$username$");
     EXPECT_EQ(lines[16], "username:s:$username$-$fulladdress$");
@@ -148,7 +148,7 @@ TEST(ConnectionFileTest, ChineseTitleAndUserInTheAnsiCodePage) {
     a.title = u"  服务器 一  ";  // the title is trimmed of its spaces
     a.user = u"管理员";
     const auto position = AddAccount(p.accounts, a);
-    const std::u16string path = basConnection::WriteRdpFile(p.accounts, position, p.binding);
+    const std::u16string path = basConnection::WriteRdpFile(p.accounts, position, p.binding).path;
     EXPECT_EQ(platform::ToNativePath(path), p.profiles / platform::ToNativePath(u"服务器 一.rdp"));
     const auto lines = SplitCrLf(ReadBytes(platform::ToNativePath(path)));
     ASSERT_EQ(lines.size(), 28u);
@@ -158,15 +158,15 @@ TEST(ConnectionFileTest, ChineseTitleAndUserInTheAnsiCodePage) {
 TEST(ConnectionFileTest, NoSelectionOrNoAccountWritesNothing) {
     Profile p;
     AddAccount(p.accounts, Web1());
-    EXPECT_EQ(basConnection::WriteRdpFile(p.accounts, 0, p.binding), u"");
-    EXPECT_EQ(basConnection::WriteRdpFile(p.accounts, 2, p.binding), u"");
+    EXPECT_EQ(basConnection::WriteRdpFile(p.accounts, 0, p.binding).path, u"");
+    EXPECT_EQ(basConnection::WriteRdpFile(p.accounts, 2, p.binding).path, u"");
     EXPECT_TRUE(std::filesystem::is_empty(p.profiles));
 }
 
 TEST(ConnectionFileTest, DeleteRemovesOnlyTheAccountsFile) {
     Profile p;
     const auto position = AddAccount(p.accounts, Web1());
-    const std::u16string path = basConnection::WriteRdpFile(p.accounts, position, p.binding);
+    const std::u16string path = basConnection::WriteRdpFile(p.accounts, position, p.binding).path;
     testing::WriteBytes(p.profiles / "other.rdp", "x");
 
     basConnection::DeleteRdpFile(p.accounts, 0);  // nothing selected
@@ -198,7 +198,7 @@ TEST(SafeTitleTest, UnsafeTitlesFromAnOldFileTouchNothing) {
         a.title = title;
         const auto position = AddAccount(p.accounts, a);
         EXPECT_EQ(basConnection::RdpFilePath(p.accounts, position), u"");
-        EXPECT_EQ(basConnection::WriteRdpFile(p.accounts, position, p.binding), u"");
+        EXPECT_EQ(basConnection::WriteRdpFile(p.accounts, position, p.binding).path, u"");
         basConnection::DeleteRdpFile(p.accounts, position);
     }
     EXPECT_EQ(ReadBytes(p.dir.path() / "x.rdp"), "keep");

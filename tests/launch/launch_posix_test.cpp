@@ -17,6 +17,7 @@
 #include "launch/SafeTitle.h"
 #include "launch/launch_support.h"
 #include "platform/utf.h"
+#include "support/host.h"
 #include "support/text.h"
 
 namespace quillona {
@@ -154,7 +155,9 @@ class LaunchPosixTest : public ::testing::Test {
     std::string oldPath_;
     testing::RecordingPrompt prompt_;
     testing::RecordingProcesses processes_;
-    LaunchHost host_{p_.accounts, prompt_, processes_};
+    testing::QueuedWork later_;
+    testing::FixedClock clock_;
+    LaunchHost host_{p_.accounts, prompt_, later_, processes_, clock_};
     std::vector<std::string> events_;
     bool savedBeforeEnd_ = false;
 };
@@ -174,11 +177,10 @@ TEST_F(LaunchPosixTest, RemoteDesktopGetsThePasswordOnStandardInputOnly) {
     const auto position = AddAccount(p_.accounts, Rdp(u"srv", password, u"CORP"));
     const fs::path file = p_.profiles / "srv.rdp";
 
-    const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(ConnectSelected(host_, position));
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(elapsed, 1000ms);
-    EXPECT_LT(elapsed, 5000ms);
+    // The file waits for the client for a second, without holding up the caller.
+    ASSERT_EQ(later_.delays, std::vector<std::chrono::milliseconds>{1000ms});
+    EXPECT_TRUE(fs::exists(file));
 
     ASSERT_EQ(processes_.starts.size(), 1u);
     const platform::StartRequest& r = processes_.starts[0];
@@ -200,10 +202,12 @@ TEST_F(LaunchPosixTest, RemoteDesktopGetsThePasswordOnStandardInputOnly) {
     EXPECT_EQ(seen[20].find("s3cret"), std::string::npos);
 
     // IsSaveRdpFile off: the file stays, emptied.
+    EXPECT_GT(fs::file_size(file), 0u);
+    later_.RunAll();
     ASSERT_TRUE(fs::exists(file));
     EXPECT_EQ(fs::file_size(file), 0u);
     EXPECT_NE(p_.accounts.GetLastLoginDateByPosition(position), kOldDate);
-    EXPECT_EQ(p_.accounts.GetLastLoginDateByPosition(position), basMainService::NowStamp());
+    EXPECT_EQ(p_.accounts.GetLastLoginDateByPosition(position), testing::kFixedStamp);
     EXPECT_EQ(events_, std::vector<std::string>{"restore"});
     EXPECT_TRUE(prompt_.shown.empty());
     EXPECT_FALSE(fs::exists(p_.profiles / "Accounts.dat"));
@@ -218,6 +222,7 @@ TEST_F(LaunchPosixTest, SavedConnectionFileIsDeletedAndNoDomainGivesNoSwitch) {
                                               u"/from-stdin:force"};
     EXPECT_EQ(processes_.starts[0].argv, argv);
     EXPECT_EQ(Recorded("xfreerdp", *processes_.pids[0], "stdin"), "pw\n");
+    later_.RunAll();
     EXPECT_FALSE(fs::exists(p_.profiles / "srv.rdp"));
 }
 
@@ -235,7 +240,7 @@ TEST_F(LaunchPosixTest, CloseAfterRunSavesTheNewDateThenEnds) {
 
     clsAccounts reread(platform::FromNativePath(p_.profiles));
     reread.ReadAccounts(u"", u"");
-    EXPECT_EQ(reread.GetLastLoginDateByPosition(position), basMainService::NowStamp());
+    EXPECT_EQ(reread.GetLastLoginDateByPosition(position), testing::kFixedStamp);
 }
 
 TEST_F(LaunchPosixTest, WebAddressesOpenWithTheDesktopHandler) {
@@ -316,7 +321,7 @@ TEST_F(LaunchPosixTest, MessengersStartMinimizedWithTheLoginCommandLine) {
         ASSERT_TRUE(processes_.pids.back().has_value());
         EXPECT_EQ(Recorded(c.ran, *processes_.pids.back(), "args"),
                   ArgList({c.argv.begin() + 1, c.argv.end()}));
-        EXPECT_EQ(p_.accounts.GetLastLoginDateByPosition(position), basMainService::NowStamp());
+        EXPECT_EQ(p_.accounts.GetLastLoginDateByPosition(position), testing::kFixedStamp);
     }
     EXPECT_TRUE(prompt_.shown.empty());
 }
@@ -386,9 +391,16 @@ TEST_F(LaunchPosixTest, ProcessServiceReapsAndRefusesWhatItCannotStart) {
     EXPECT_FALSE(platform::SystemProcesses().Start(r).has_value());
     r.argv = {};
     EXPECT_FALSE(platform::SystemProcesses().Start(r).has_value());
+}
+
+TEST_F(LaunchPosixTest, InputLargerThanAPipeArrivesWhole) {
+    platform::StartRequest r;
     r.argv = {u"xdg-open"};
-    r.input.assign(1 << 20, 'x');  // more than a pipe holds without a reader
-    EXPECT_FALSE(platform::SystemProcesses().Start(r).has_value());
+    r.input.assign(3 << 20, 'x');  // far more than a pipe holds without a reader
+    r.input.back() = '\n';
+    const auto pid = platform::SystemProcesses().Start(r);
+    ASSERT_TRUE(pid.has_value());
+    EXPECT_EQ(Recorded("xdg-open", *pid, "stdin"), r.input);
 }
 
 }  // namespace

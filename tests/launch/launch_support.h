@@ -94,6 +94,22 @@ class RecordingProcesses final : public platform::ProcessService {
     std::vector<std::u16string> opened;
 };
 
+// Records each request and reports it started, without starting anything: for machines where
+// the programs asked for do not exist.
+class StandInProcesses final : public platform::ProcessService {
+  public:
+    std::optional<std::int64_t> Start(const platform::StartRequest& request) override {
+        starts.push_back(request);
+        return 4242;
+    }
+    bool OpenWithShell(std::u16string_view target) override {
+        opened.emplace_back(target);
+        return true;
+    }
+    std::vector<platform::StartRequest> starts;
+    std::vector<std::u16string> opened;
+};
+
 // The lines of a CR LF text; a text ending in CR LF gives a last empty element.
 inline std::vector<std::string> SplitCrLf(const std::string& text) {
     std::vector<std::string> lines;

@@ -1,12 +1,13 @@
-// Starting accounts on Windows: the command lines and window states handed to the system.
-// The requests are recorded and then carried out by the real process service; under Wine the
-// clients do not exist, and a client that does not start is not reported.
+// Starting accounts on Windows: the command lines and window states handed to the system, and
+// what the real process service does when the client is not there (under Wine there is no
+// mstsc.exe).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "launch/Launcher.h"
 #include "launch/launch_support.h"
+#include "support/host.h"
 
 namespace quillona {
 namespace {
@@ -18,8 +19,10 @@ using testing::AddAccount;
 TEST(LaunchWin32Test, CommandLinesAndWindowStates) {
     testing::Profile p;
     testing::RecordingPrompt prompt;
-    testing::RecordingProcesses processes;
-    LaunchHost host(p.accounts, prompt, processes);
+    testing::StandInProcesses processes;
+    testing::QueuedWork later;
+    testing::FixedClock clock;
+    LaunchHost host(p.accounts, prompt, later, processes, clock);
 
     AccountSpec rdp;
     rdp.title = u"web1";
@@ -34,7 +37,10 @@ TEST(LaunchWin32Test, CommandLinesAndWindowStates) {
     EXPECT_EQ(processes.starts[0].commandLine, u"mstsc.exe \"" + file + u"\"");
     EXPECT_EQ(processes.starts[0].window, platform::WindowState::kNormal);
     EXPECT_TRUE(processes.starts[0].input.empty()) << "the password stays in the file's blob";
+    EXPECT_GT(fs::file_size(p.profiles / "web1.rdp"), 0u);
+    later.RunAll();
     EXPECT_EQ(fs::file_size(p.profiles / "web1.rdp"), 0u);
+    EXPECT_EQ(p.accounts.GetLastLoginDateByPosition(first), testing::kFixedStamp);
 
     const fs::path qq = p.dir.path() / "Tencent QQ" / "qq.exe";
     fs::create_directories(qq.parent_path());
@@ -55,6 +61,27 @@ TEST(LaunchWin32Test, CommandLinesAndWindowStates) {
                   u" /START QQUIN:12345 PWDHASH:j+TBFFEoHAlKZXjm3b9e7Q== /STAT:40");
     EXPECT_EQ(processes.starts[1].window, platform::WindowState::kMinimized);
     EXPECT_TRUE(prompt.shown.empty());
+}
+
+TEST(LaunchWin32Test, AClientThatDoesNotStartIsReportedAndItsFileGoesAtOnce) {
+    testing::Profile p;
+    testing::RecordingPrompt prompt;
+    testing::QueuedWork later;
+    LaunchHost host(p.accounts, prompt, later);
+    p.accounts.Settings().IsSaveRdpFile = true;
+    AccountSpec rdp;
+    rdp.title = u"web1";
+    rdp.address = u"10.0.0.5";
+    rdp.password = u"s3cret";
+    const auto position = AddAccount(p.accounts, rdp);
+
+    EXPECT_FALSE(ConnectSelected(host, position));
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_EQ(prompt.shown[0].text, std::u16string(kStartFailedMessage) + u"mstsc.exe");
+    EXPECT_EQ(prompt.shown[0].icon, PromptIcon::kError);
+    EXPECT_FALSE(fs::exists(p.profiles / "web1.rdp")) << "no blob left for a client never started";
+    EXPECT_TRUE(later.pending.empty());
+    EXPECT_EQ(p.accounts.GetLastLoginDateByPosition(position), u"2001/1/1/1:1");
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace quillona::platform {
 std::vector<std::u16string> CommandLineArguments(int argc, char** argv) {
     std::vector<std::u16string> args;
     for (int i = 1; i < argc; ++i) {
-        args.push_back(Utf8ToUtf16(argv[i]));
+        args.push_back(BytesToText(argv[i]));  // any bytes, kept as they are
     }
     return args;
 }

@@ -33,12 +33,66 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
+// File names are bytes; those that are not UTF-8 pass through the core's text unchanged.
 std::filesystem::path ToNativePath(std::u16string_view path) {
-    return std::filesystem::path(Utf16ToUtf8(path));
+    return std::filesystem::path(TextToBytes(path));
 }
 
 std::u16string FromNativePath(const std::filesystem::path& path) {
-    return Utf8ToUtf16(path.native());
+    return BytesToText(path.native());
+}
+
+FileRead ReadFileBytes(const std::filesystem::path& path) {
+    FileRead result;
+    // Without blocking, so that a FIFO in the file's place cannot hang the reader at the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        result.status = errno == ENOENT ? ReadStatus::kMissing : ReadStatus::kFailed;
+        result.error = FromNativePath(path) + u": " + ErrnoText();
+        return result;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        result.status = ReadStatus::kFailed;
+        result.error = FromNativePath(path) + u": " + ErrnoText();
+        ::close(fd);
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result.status = ReadStatus::kFailed;
+        result.error = FromNativePath(path) + u": " + kNotRegularFile;
+        ::close(fd);
+        return result;
+    }
+    result.bytes.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            result.status = ReadStatus::kFailed;
+            result.error = FromNativePath(path) + u": " + ErrnoText();
+            result.bytes.clear();
+            break;
+        }
+        if (n == 0) {
+            result.status = ReadStatus::kOk;
+            break;
+        }
+        result.bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return result;
+}
+
+bool IsRegularOrMissing(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        return errno == ENOENT;
+    }
+    return S_ISREG(info.st_mode);
 }
 
 FileReplacement::FileReplacement(std::filesystem::path destination)
@@ -53,16 +107,18 @@ void FileReplacement::Fail(std::u16string_view what) {
 }
 
 bool FileReplacement::Open() {
-    std::string pattern = destination_.native() + ".tmp-XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
+    std::string pattern = destination_.native() + kTemporarySuffix + "XXXXXX";
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
         Fail(Utf8ToUtf16(pattern));
         return false;
     }
-    // mkstemp makes the file private to its owner; a replaced file gets ordinary permissions.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+    // mkstemp makes the file private to its owner, as every new file should be; a file that
+    // takes the place of an existing one keeps that one's permissions.
+    struct stat old {};
+    if (::lstat(destination_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        ::fchmod(fd, old.st_mode & 07777);
+    }
     temporary_ = pattern;
     handle_ = Handle(fd);
     return true;

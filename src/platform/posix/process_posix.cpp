@@ -15,10 +15,6 @@ extern char** environ;
 namespace quillona::platform {
 namespace {
 
-// What a pipe takes without a reader; the input is written whole before the program starts, so
-// the launcher never blocks on a program that does not read.
-constexpr std::size_t kMaxInput = 16 * 1024;
-
 bool EndsWithExe(std::u16string_view path) {
     if (path.size() < 4) {
         return false;
@@ -133,6 +129,26 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Writes what is left of the input in a process of its own, so that neither the launcher nor
+// its end has to wait for a program that reads slowly or never; the writer ends when the input
+// is written or the program has closed its end. Only async-signal-safe calls after the fork.
+std::optional<pid_t> WriteInBackground(int fd, std::string_view rest) {
+    const pid_t pid = ::fork();
+    if (pid != 0) {
+        return pid > 0 ? std::optional<pid_t>(pid) : std::nullopt;
+    }
+    // The writer keeps nothing else open: not the launcher's files, nor a lock it holds.
+    if (fd != 3 && ::dup2(fd, 3) < 0) {
+        _exit(1);
+    }
+    ::closefrom(4);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, nullptr);
+    ::fcntl(3, F_SETFL, ::fcntl(3, F_GETFL) & ~O_NONBLOCK);
+    _exit(WriteAll(3, rest) ? 0 : 1);
+}
+
 // Waits for the child in the background so that it never stays a zombie.
 void ReapLater(pid_t pid) {
     std::thread([pid] {
@@ -145,7 +161,7 @@ void ReapLater(pid_t pid) {
 class PosixProcesses final : public ProcessService {
   public:
     std::optional<std::int64_t> Start(const StartRequest& request) override {
-        if (request.argv.empty() || request.input.size() > kMaxInput) {
+        if (request.argv.empty()) {
             return std::nullopt;
         }
         std::vector<std::string> args;
@@ -160,17 +176,31 @@ class PosixProcesses final : public ProcessService {
 
         FileActions actions;
         Fd readEnd;
+        Fd writeEnd;
+        std::string_view rest;
         if (!request.input.empty()) {
             int fds[2];
-            if (::pipe2(fds, O_CLOEXEC) != 0) {
+            if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
                 return std::nullopt;
             }
             readEnd.Reset(fds[0]);
-            Fd writeEnd(fds[1]);
-            // The pipe holds the whole input before the program runs; closing the write end
-            // gives the program an end of input after it.
-            if (!WriteAll(writeEnd.get(), request.input)) {
-                return std::nullopt;
+            writeEnd.Reset(fds[1]);
+            // The program reads its input blocking; the launcher fills the pipe as far as it
+            // takes without waiting, and a writer of its own takes over the rest.
+            ::fcntl(readEnd.get(), F_SETFL, ::fcntl(readEnd.get(), F_GETFL) & ~O_NONBLOCK);
+            rest = request.input;
+            while (!rest.empty()) {
+                const ssize_t n = ::write(writeEnd.get(), rest.data(), rest.size());
+                if (n < 0 && errno == EINTR) {
+                    continue;
+                }
+                if (n <= 0) {
+                    break;
+                }
+                rest.remove_prefix(static_cast<std::size_t>(n));
+            }
+            if (rest.empty()) {
+                writeEnd.Close();  // the program sees the end of its input after it
             }
             actions.Dup(readEnd.get(), STDIN_FILENO);
         } else {
@@ -191,11 +221,18 @@ class PosixProcesses final : public ProcessService {
             return std::nullopt;
         }
         ReapLater(pid);
+        readEnd.Close();
+        if (writeEnd.get() >= 0) {
+            if (const auto writer = WriteInBackground(writeEnd.get(), rest)) {
+                ReapLater(*writer);
+            }
+        }
         return static_cast<std::int64_t>(pid);
     }
 
     bool OpenWithShell(std::u16string_view target) override {
         StartRequest request;
+        request.name = u"xdg-open";
         request.argv = {u"xdg-open", std::u16string(target)};
         return Start(request).has_value();
     }
@@ -206,12 +243,10 @@ class PosixProcesses final : public ProcessService {
 StartRequest RemoteDesktopRequest(std::u16string_view connectionFile, std::u16string_view domain,
                                   std::u16string_view password) {
     StartRequest request;
+    request.name = u"xfreerdp";
     request.argv = {u"xfreerdp", std::u16string(connectionFile), u"/from-stdin:force"};
     if (!domain.empty()) {
         request.argv.push_back(u"/d:" + std::u16string(domain));
-    }
-    while (!password.empty() && password.back() == u'\0') {
-        password.remove_suffix(1);
     }
     // FreeRDP reads its credentials as UTF-8, one line each.
     request.input = Utf16ToUtf8(password) + "\n";
@@ -223,6 +258,7 @@ StartRequest RemoteDesktopRequest(std::u16string_view connectionFile, std::u16st
 StartRequest ProgramRequest(std::u16string_view program,
                             const std::vector<std::u16string>& arguments, WindowState window) {
     StartRequest request;
+    request.name = std::u16string(program);
     if (EndsWithExe(program)) {
         request.argv.push_back(u"wine");
     }

@@ -41,6 +41,60 @@ std::u16string FromNativePath(const std::filesystem::path& path) {
     return std::u16string(w.begin(), w.end());
 }
 
+FileRead ReadFileBytes(const std::filesystem::path& path) {
+    FileRead result;
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        result.status = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND
+                            ? ReadStatus::kMissing
+                            : ReadStatus::kFailed;
+        result.error = FromNativePath(path) + u": " + LastErrorText();
+        // A folder in the file's place is refused with "access denied"; say what it is.
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        if (result.status == ReadStatus::kFailed && attributes != INVALID_FILE_ATTRIBUTES &&
+            (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            result.error = FromNativePath(path) + u": " + kNotRegularFile;
+        }
+        return result;
+    }
+    if (GetFileType(h) != FILE_TYPE_DISK) {
+        result.status = ReadStatus::kFailed;
+        result.error = FromNativePath(path) + u": " + kNotRegularFile;
+        CloseHandle(h);
+        return result;
+    }
+    char buffer[64 * 1024];
+    for (;;) {
+        DWORD n = 0;
+        if (!ReadFile(h, buffer, sizeof buffer, &n, nullptr)) {
+            result.status = ReadStatus::kFailed;
+            result.error = FromNativePath(path) + u": " + LastErrorText();
+            result.bytes.clear();
+            break;
+        }
+        if (n == 0) {
+            result.status = ReadStatus::kOk;
+            break;
+        }
+        result.bytes.append(buffer, n);
+    }
+    CloseHandle(h);
+    return result;
+}
+
+bool IsRegularOrMissing(const std::filesystem::path& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD code = GetLastError();
+        return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
+    }
+    return (attributes &
+            (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) == 0;
+}
+
 FileReplacement::FileReplacement(std::filesystem::path destination)
     : destination_(std::move(destination)) {}
 
@@ -55,9 +109,10 @@ void FileReplacement::Fail(std::u16string_view what) {
 bool FileReplacement::Open() {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::wstring name = destination_.native() + L".tmp-" +
-                            std::to_wstring(GetCurrentProcessId()) + L"-" +
-                            std::to_wstring(counter++);
+        std::wstring name =
+            destination_.native() +
+            std::wstring(kTemporarySuffix, kTemporarySuffix + sizeof kTemporarySuffix - 1) +
+            std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(counter++);
         HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h != INVALID_HANDLE_VALUE) {

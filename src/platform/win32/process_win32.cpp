@@ -45,6 +45,7 @@ class Win32Processes final : public ProcessService {
 StartRequest RemoteDesktopRequest(std::u16string_view connectionFile, std::u16string_view,
                                   std::u16string_view) {
     StartRequest request;
+    request.name = u"mstsc.exe";
     request.commandLine = u"mstsc.exe \"" + std::u16string(connectionFile) + u"\"";
     request.window = WindowState::kNormal;
     return request;
@@ -53,6 +54,7 @@ StartRequest RemoteDesktopRequest(std::u16string_view connectionFile, std::u16st
 StartRequest ProgramRequest(std::u16string_view program,
                             const std::vector<std::u16string>& arguments, WindowState window) {
     StartRequest request;
+    request.name = std::u16string(program);
     request.commandLine = std::u16string(program);
     for (const auto& a : arguments) {
         request.commandLine += u' ';

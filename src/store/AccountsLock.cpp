@@ -1,0 +1,54 @@
+#include "store/AccountsLock.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/files.h"
+
+namespace quillona {
+namespace {
+
+constexpr char kAccountsFile[] = "Accounts.dat";
+
+// Removes Accounts.dat's temporary files of saves that never finished.
+void SweepLeftovers(const std::filesystem::path& folder) {
+    const auto prefix =
+        std::filesystem::path(std::string(kAccountsFile) + platform::kTemporarySuffix).native();
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const auto name = it->path().filename().native();
+        if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+            it->symlink_status(ec).type() == std::filesystem::file_type::regular) {
+            std::error_code ignored;
+            std::filesystem::remove(it->path(), ignored);
+        }
+    }
+}
+
+}  // namespace
+
+AccountsLock::AccountsLock(const std::u16string& profileFolder)
+    : folder_(profileFolder),
+      lock_(platform::ToNativePath(profileFolder) / (std::string(kAccountsFile) + ".lock")) {}
+
+SaveResult AccountsLock::Take(std::chrono::milliseconds wait) {
+    const std::filesystem::path folder = platform::ToNativePath(folder_);
+    std::error_code ec;
+    std::filesystem::create_directory(folder, ec);
+    if (ec || !std::filesystem::is_directory(folder, ec)) {
+        return {false, kProfileFolderMessage + folder_};
+    }
+    switch (lock_.Acquire(wait)) {
+        case platform::FileLock::Result::kLocked:
+            SweepLeftovers(folder);
+            return {};
+        case platform::FileLock::Result::kBusy:
+            return {false, kAccountsBusyMessage};
+        case platform::FileLock::Result::kFailed:
+            break;
+    }
+    return {false, kLockFailedMessage + lock_.Error()};
+}
+
+}  // namespace quillona

@@ -1,0 +1,38 @@
+// One writer of Accounts.dat at a time. A writer (the program for its whole run, a command
+// that changes accounts from its read to its save) holds the lock; readers need none, because
+// a save replaces the file whole with one rename.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "platform/file_lock.h"
+#include "store/clsAccounts.h"
+
+namespace quillona {
+
+inline constexpr char16_t kAccountsBusyMessage[] = u"账号文件正被另一个程序使用，请稍后再试。";
+inline constexpr char16_t kProfileFolderMessage[] = u"无法创建配置文件夹：";
+inline constexpr char16_t kLockFailedMessage[] = u"无法锁定账号文件：";
+// How long a command waits for another writer to finish.
+inline constexpr std::chrono::seconds kWriterWait{10};
+
+class AccountsLock {
+  public:
+    // The lock of `profileFolder`/Accounts.dat, kept in Accounts.dat.lock beside it.
+    explicit AccountsLock(const std::u16string& profileFolder);
+
+    // Makes the Profiles folder when it is missing, then takes the lock, waiting up to `wait`
+    // while another writer has it. Holding it, sweeps the temporary files that earlier saves
+    // left when they were killed: no other save can be under way. Not ok, with the message to
+    // show, when the folder cannot be made, the lock stays taken, or it cannot be used.
+    SaveResult Take(std::chrono::milliseconds wait);
+    void Release() { lock_.Release(); }
+    bool Held() const { return lock_.Held(); }
+
+  private:
+    std::u16string folder_;
+    platform::FileLock lock_;
+};
+
+}  // namespace quillona
