@@ -67,6 +67,10 @@ int AesFile(Invocation& inv, bool encrypt) {
     }
     clsAES aes;
     const std::u16string key = *a->Value("--key");
+    std::error_code ec;
+    if (!encrypt && std::filesystem::file_size(platform::ToNativePath(in), ec) == 0 && !ec) {
+        return inv.Fail(u"文件是空的：" + in);
+    }
     if (encrypt) {
         aes.EncryptFiles(in, a->positional[1], key);
     } else if (aes.DecryptFiles(in, a->positional[1], key) == 1) {

@@ -90,6 +90,16 @@ TEST(CliCryptoTest, FileCommands) {
     EXPECT_EQ(refused.status, kFailed);
     EXPECT_FALSE(refused.err.empty());
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.txt2"));
+    // An empty file says so, rather than that its length is wrong.
+    const std::string empty = platform::Utf16ToUtf8(dir.File("empty.dat"));
+    WriteBytes(dir.path() / "empty.dat", "");
+    const Result nothing = RunCli({"aes", "decrypt-file", "--key", "k", empty, out + "3"});
+    EXPECT_EQ(nothing.status, kFailed);
+    EXPECT_EQ(nothing.err, "文件是空的：" + empty + "\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.txt3"));
+    // Options may follow the positional arguments; "--" ends the options.
+    EXPECT_EQ(RunCli({"aes", "decrypt-file", enc, out, "--key", "k"}).status, kSuccess);
+    EXPECT_EQ(RunCli({"md5", "--", "--16"}).out, "ef1463a06eb63b5d55f7001d780dfa01\n");
 
     const Result missing = RunCli({"rc4", "encrypt-file", "--key", "k", in + ".missing", out});
     EXPECT_EQ(missing.status, kFailed);

@@ -295,7 +295,8 @@ TEST_F(CliStoreTest, AProfilesFolderThatCannotBeMadeSaysWhy) {
                                            u"--title", u"t", u"--address", u"h"},
                                           in, out, err);
     EXPECT_EQ(status, kFailed);
-    EXPECT_EQ(err.str(), "无法创建配置文件夹：" + gone.native() + "\n");
+    EXPECT_EQ(err.str(),
+              "无法创建配置文件夹：" + testing::Utf8(platform::FromNativePath(gone)) + "\n");
     EXPECT_FALSE(fs::exists(gone));
 }
 

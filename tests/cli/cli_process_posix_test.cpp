@@ -1,0 +1,218 @@
+// quillona-cli as separate processes on Linux, the way scripts and terminals use it: writers
+// at the same time, Ctrl-C during connect's wait, a client that is not installed, a link where
+// the connection file goes, and a profile path that is not UTF-8.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace quillona {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+
+struct Outcome {
+    int status = -1;  // the exit status, or 128 + the signal
+    std::string out;
+    std::string err;
+};
+
+// A running quillona-cli with its output going to files of the test's folder.
+class CliProcess {
+  public:
+    CliProcess(const fs::path& scratch, std::vector<std::string> args, const std::string& path)
+        : out_(scratch / ("out." + std::to_string(counter_))),
+          err_(scratch / ("err." + std::to_string(counter_))) {
+        ++counter_;
+        args.insert(args.begin(), QUILLONA_CLI_PATH);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::setenv("PATH", path.c_str(), 1);
+            const int devnull = ::open("/dev/null", O_RDONLY);
+            ::dup2(devnull, STDIN_FILENO);
+            ::dup2(::open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
+            ::dup2(::open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
+            std::vector<char*> argv;
+            for (auto& a : args) {
+                argv.push_back(a.data());
+            }
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+    }
+    void Signal(int signal) const { ::kill(pid_, signal); }
+    Outcome Wait() const {
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        Outcome o;
+        o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        o.out = ReadBytes(out_);
+        o.err = ReadBytes(err_);
+        return o;
+    }
+
+  private:
+    static inline int counter_ = 0;
+    fs::path out_;
+    fs::path err_;
+    pid_t pid_ = -1;
+};
+
+class CliProcessTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::create_directories(bin_);
+        fs::create_directories(scratch_);
+    }
+
+    Outcome Cli(std::vector<std::string> args, const std::string& path = "/usr/bin:/bin") {
+        args.insert(args.begin(), {"--profile", profile_.native()});
+        return CliProcess(scratch_, args, path).Wait();
+    }
+
+    // A stand-in program on bin_ that records that it ran, then lingers a little.
+    void StandIn(const std::string& name, const std::string& body) {
+        const fs::path file = bin_ / name;
+        WriteBytes(file, "#!/bin/sh\n" + body + "\n");
+        fs::permissions(file, fs::perms::owner_all);
+    }
+
+    std::vector<std::string> Lines(const std::string& text) {
+        std::vector<std::string> lines;
+        std::size_t start = 0;
+        for (std::size_t end; (end = text.find('\n', start)) != std::string::npos;
+             start = end + 1) {
+            lines.push_back(text.substr(start, end - start));
+        }
+        return lines;
+    }
+
+    TempDir dir_;
+    fs::path profile_ = dir_.path() / "Profiles";
+    fs::path bin_ = dir_.path() / "bin";
+    fs::path scratch_ = dir_.path() / "scratch";
+};
+
+TEST_F(CliProcessTest, WritersAtTheSameTimeKeepEveryAdd) {
+    constexpr int kEach = 200;
+    // Two scripts adding at once, each through its own quillona-cli processes.
+    const std::string loop = "i=0; while [ $i -lt " + std::to_string(kEach) + " ]; do \"" +
+                             std::string(QUILLONA_CLI_PATH) + "\" --profile \"" +
+                             profile_.native() +
+                             "\" add --title \"$0-$i\" --address h >/dev/null || echo fail; "
+                             "i=$((i+1)); done";
+    std::vector<pid_t> writers;
+    for (const char* name : {"a", "b"}) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::execl("/bin/sh", "sh", "-c", loop.c_str(), name, nullptr);
+            ::_exit(127);
+        }
+        writers.push_back(pid);
+    }
+    // A change of the settings in the middle of it is not undone by the adds around it.
+    std::this_thread::sleep_for(100ms);
+    ASSERT_EQ(Cli({"set", "IsWindowTop", "True"}).status, 0);
+    for (const pid_t pid : writers) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_EQ(status, 0);
+    }
+    const Outcome listed = Cli({"list"});
+    const auto lines = Lines(listed.out);
+    EXPECT_EQ(lines.size(), 2u * kEach) << "adds kept of those sent";
+    for (const char* name : {"a", "b"}) {
+        for (int i : {0, kEach / 2, kEach - 1}) {
+            const std::string title = std::string(name) + "-" + std::to_string(i);
+            EXPECT_NE(listed.out.find("\t" + title + "\th\t"), std::string::npos) << title;
+        }
+    }
+    EXPECT_NE(Cli({"settings"}).out.find("IsWindowTop=True\n"), std::string::npos);
+}
+
+TEST_F(CliProcessTest, CtrlCDuringConnectsWaitTakesTheConnectionFileAlong) {
+    StandIn("xfreerdp", "cat >/dev/null; sleep 5");
+    ASSERT_EQ(Cli({"add", "--title", "t1", "--address", "10.0.0.1", "--password", "pw"}).status, 0);
+    ASSERT_EQ(Cli({"set", "IsSaveRdpFile", "True"}).status, 0);
+    const std::string before = ReadBytes(profile_ / "Accounts.dat");
+
+    CliProcess connect(scratch_, {"--profile", profile_.native(), "connect", "1"},
+                       bin_.native() + ":/usr/bin:/bin");
+    const fs::path file = profile_ / "t1.rdp";
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (!fs::exists(file) && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(2ms);
+    }
+    ASSERT_TRUE(fs::exists(file)) << "connect never wrote its file";
+    connect.Signal(SIGINT);
+    const Outcome o = connect.Wait();
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "已中断。\n");
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(ReadBytes(profile_ / "Accounts.dat"), before)
+        << "an interrupted command saves nothing";
+}
+
+TEST_F(CliProcessTest, AClientThatIsNotThereIsAFailure) {
+    ASSERT_EQ(Cli({"add", "--title", "t1", "--address", "10.0.0.1", "--password", "pw"}).status, 0);
+    const std::string date = Cli({"show", "1"}).out;
+    // A PATH without FreeRDP; the web handler missing too.
+    const Outcome o = Cli({"connect", "1"}, bin_.native());
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "无法启动程序：xfreerdp\n");
+    EXPECT_EQ(Cli({"show", "1"}).out, date) << "no date stamped for a start that failed";
+    EXPECT_EQ(fs::file_size(profile_ / "t1.rdp"), 0u) << "the blob does not stay behind";
+
+    ASSERT_EQ(Cli({"add", "--type", "1", "--title", "w", "--address", "example.com"}).status, 0);
+    const Outcome web = Cli({"connect", "2"}, bin_.native());
+    EXPECT_EQ(web.status, 1);
+    EXPECT_EQ(web.err, "无法打开网址：http://example.com\n");
+}
+
+TEST_F(CliProcessTest, ALinkWhereTheConnectionFileGoesIsNotWrittenThrough) {
+    StandIn("xfreerdp", "cat >/dev/null");
+    ASSERT_EQ(Cli({"add", "--title", "t1", "--address", "10.0.0.1", "--password", "pw"}).status, 0);
+    const fs::path target = dir_.path() / "precious.txt";
+    WriteBytes(target, "keep me");
+    fs::create_symlink(target, profile_ / "t1.rdp");
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{"rdp-file", "1"}, {"connect", "1"}}) {
+        const Outcome o = Cli(args, bin_.native() + ":/usr/bin:/bin");
+        EXPECT_EQ(o.status, 1) << args[0];
+        EXPECT_EQ(o.err.rfind("无法写入连接文件：", 0), 0u) << o.err;
+        EXPECT_EQ(ReadBytes(target), "keep me");
+        EXPECT_TRUE(fs::is_symlink(profile_ / "t1.rdp"));
+    }
+    // The file of another account, written where nothing is in the way, is the owner's alone.
+    ASSERT_EQ(Cli({"add", "--title", "t2", "--address", "10.0.0.2"}).status, 0);
+    ASSERT_EQ(Cli({"rdp-file", "2"}).status, 0);
+    EXPECT_EQ(fs::status(profile_ / "t2.rdp").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(CliProcessTest, AProfilePathThatIsNotUtf8IsUsedAsItIs) {
+    profile_ = dir_.path() / "accounts\xff";
+    ASSERT_EQ(Cli({"add", "--title", "t", "--address", "h"}).status, 0);
+    EXPECT_TRUE(fs::exists(dir_.path() / "accounts\xff" / "Accounts.dat"));
+    EXPECT_FALSE(fs::exists(dir_.path() / "accounts\xef\xbf\xbd"));
+    EXPECT_EQ(Cli({"list"}).out, "1\tt\th\t0\tFalse\n");
+}
+
+}  // namespace
+}  // namespace quillona

@@ -1,0 +1,213 @@
+// What the store does with files it cannot use: Accounts.dat that is there but unreadable,
+// lines the reader skips, the one-writer lock and the leftovers of killed saves, and characters
+// the code page cannot hold.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "crypto/clsRC4.h"
+#include "platform/ansi.h"
+#include "platform/files.h"
+#include "store/AccountFields.h"
+#include "store/AccountsLock.h"
+#include "store/clsAccounts.h"
+#include "support/host.h"
+#include "support/temp_dir.h"
+#include "support/text.h"
+
+namespace quillona {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::U;
+using testing::WriteBytes;
+
+std::string Encipher(const std::string& plain) {
+    std::string bytes = plain;
+    clsRC4 rc4;
+    rc4.EncryptByte(bytes, kAccountsFileKey);
+    return bytes;
+}
+
+// A folder with one good account saved in it.
+struct SavedProfile {
+    TempDir dir;
+    std::u16string folder = platform::FromNativePath(dir.path());
+    fs::path file = dir.path() / "Accounts.dat";
+
+    SavedProfile() {
+        clsAccounts store(folder);
+        store.Add(1, u"srv", u"10.0.0.1", u"u", u"", 1024, 768, 1, u"", 0, u"2001/1/1/1:1", false,
+                  0, 0);
+        EXPECT_TRUE(store.SaveAccounts().ok);
+    }
+};
+
+TEST(UnreadableAccountsTest, OnlyAMissingFileReadsAsEmpty) {
+    TempDir dir;
+    clsAccounts fresh(platform::FromNativePath(dir.path() / "Profiles"));
+    const ReadResult missing = fresh.ReadAccounts(u"", u"");
+    EXPECT_TRUE(missing.ok);
+    EXPECT_EQ(fresh.TotalAccounts(), 0);
+
+    // A folder in the file's place: refused with the reason, nothing loaded, nothing written.
+    fs::create_directories(dir.path() / "Accounts.dat");
+    clsAccounts store(platform::FromNativePath(dir.path()));
+    const ReadResult read = store.ReadAccounts(u"", u"");
+    EXPECT_FALSE(read.ok);
+    EXPECT_EQ(read.error.rfind(kUnreadableFileMessage, 0), 0u) << testing::Utf8(read.error);
+    EXPECT_NE(read.error.find(u"Accounts.dat"), std::u16string::npos);
+    EXPECT_EQ(store.TotalAccounts(), 0);
+    EXPECT_TRUE(fs::is_directory(dir.path() / "Accounts.dat"));
+}
+
+TEST(SkippedLinesTest, TheHandMadeFileKeepsItsSkippedLinesAside) {
+    QUILLONA_REQUIRE_GBK();
+    // The fixture has, counted by hand: a line before any section, a settings key in the wrong
+    // letter case, and four account lines of a wrong shape.
+    TempDir dir;
+    const std::string original = ReadBytes(fs::path(QUILLONA_TEST_DATA) / "Accounts.dat");
+    WriteBytes(dir.path() / "Accounts.dat", original);
+    clsAccounts store(platform::FromNativePath(dir.path()));
+    const ReadResult read = store.ReadAccounts(u"", u"");
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.skippedLines, 6);
+    EXPECT_EQ(store.TotalAccounts(), 7);
+
+    testing::FixedClock clock;
+    ASSERT_TRUE(store.KeepSkippedOriginal(clock.Now()).ok);
+    const fs::path kept = dir.path() / "Accounts.dat.unreadable-20260304-0506";
+    EXPECT_EQ(ReadBytes(kept), original);
+    EXPECT_EQ(store.SkippedLinesMessage(),
+              u"有 6 行账号无法读取，原文件已另存为：" + platform::FromNativePath(kept));
+
+    // Kept once: the save that follows does not keep it again.
+    ASSERT_TRUE(store.SaveAccounts().ok);
+    std::size_t sideFiles = 0;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        sideFiles += entry.path().filename().string().find("unreadable") != std::string::npos;
+    }
+    EXPECT_EQ(sideFiles, 1u);
+    EXPECT_EQ(ReadBytes(kept), original);
+}
+
+TEST(SkippedLinesTest, ASaveKeepsTheOriginalEvenWhenNobodyAskedFirst) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int skipped;
+    };
+    const Case cases[] = {
+        {"a line of eleven fields",
+         Encipher("[Setting]\r\n[User]\r\n1,a,h,u,,1024,768,1,,0,d,False,0,0\r\n"
+                  "2,b,h,u,,1024,768,1,,0,d\r\n3,c,h,u,,1024,768,1,,0,d,False,0,0"),
+         1},
+        {"a number that is none",
+         Encipher("[Setting]\r\n[User]\r\n1,a,h,u,,wide,768,1,,0,d,False,0,0"), 1},
+        {"a file that was never enciphered",
+         "[Setting]\r\nIsWindowTop=True\r\n[User]\r\n1,a,h,u,,1024,768,1,,0,d,False,0,0", 1},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        WriteBytes(dir.path() / "Accounts.dat", c.bytes);
+        clsAccounts store(platform::FromNativePath(dir.path()));
+        const ReadResult read = store.ReadAccounts(u"", u"");
+        ASSERT_TRUE(read.ok) << c.what;
+        EXPECT_GE(read.skippedLines, c.skipped) << c.what;
+        ASSERT_TRUE(store.SaveAccounts().ok) << c.what;
+        bool kept = false;
+        for (const auto& entry : fs::directory_iterator(dir.path())) {
+            if (entry.path().filename().string().rfind("Accounts.dat.unreadable-", 0) == 0) {
+                kept = ReadBytes(entry.path()) == c.bytes;
+            }
+        }
+        EXPECT_TRUE(kept) << c.what;
+    }
+
+    // A file whose every line was read keeps nothing aside.
+    SavedProfile p;
+    clsAccounts store(p.folder);
+    EXPECT_EQ(store.ReadAccounts(u"", u"").skippedLines, 0);
+    ASSERT_TRUE(store.SaveAccounts().ok);
+    for (const auto& entry : fs::directory_iterator(p.dir.path())) {
+        EXPECT_EQ(entry.path().filename().string().find("unreadable"), std::string::npos);
+    }
+}
+
+TEST(AccountsLockTest, OneWriterAtATimeAndLeftoversSwept) {
+    SavedProfile p;
+    // Temporary files of killed saves, and files that are none of them.
+    WriteBytes(p.dir.path() / "Accounts.dat.tmp-a1B2c3", "half");
+    WriteBytes(p.dir.path() / "Accounts.dat.tmp-77-3", "half");
+    WriteBytes(p.dir.path() / "srv.rdp.tmp-x", "other");
+    WriteBytes(p.dir.path() / "Accounts.dat.tmpfile", "mine");
+
+    AccountsLock first(p.folder);
+    ASSERT_TRUE(first.Take(std::chrono::milliseconds(0)).ok);
+    EXPECT_TRUE(first.Held());
+    EXPECT_FALSE(fs::exists(p.dir.path() / "Accounts.dat.tmp-a1B2c3"));
+    EXPECT_FALSE(fs::exists(p.dir.path() / "Accounts.dat.tmp-77-3"));
+    EXPECT_TRUE(fs::exists(p.dir.path() / "srv.rdp.tmp-x"));
+    EXPECT_TRUE(fs::exists(p.dir.path() / "Accounts.dat.tmpfile"));
+    EXPECT_TRUE(fs::exists(p.file));
+
+    AccountsLock second(p.folder);
+    const SaveResult busy = second.Take(std::chrono::milliseconds(200));
+    EXPECT_FALSE(busy.ok);
+    EXPECT_EQ(busy.error, kAccountsBusyMessage);
+    EXPECT_FALSE(second.Held());
+
+    first.Release();
+    EXPECT_TRUE(second.Take(std::chrono::milliseconds(0)).ok);
+}
+
+TEST(AccountsLockTest, MakesTheProfilesFolderOrSaysWhyNot) {
+    TempDir dir;
+    const fs::path profiles = dir.path() / "Profiles";
+    AccountsLock lock(platform::FromNativePath(profiles));
+    ASSERT_TRUE(lock.Take(std::chrono::milliseconds(0)).ok);
+    EXPECT_TRUE(fs::is_directory(profiles));
+
+    WriteBytes(dir.path() / "a-file", "");
+    const std::u16string below = platform::FromNativePath(dir.path() / "a-file" / "Profiles");
+    AccountsLock nowhere(below);
+    const SaveResult refused = nowhere.Take(std::chrono::milliseconds(0));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.error, kProfileFolderMessage + below);
+}
+
+TEST(SavableCharactersTest, TextsTheCodePageCannotHoldAreRefused) {
+    QUILLONA_REQUIRE_GBK();
+    const std::u16string message = kUnsavableCharacterMessage;
+    struct Case {
+        const char* title;
+        const char* address;
+        const char* user;
+        const char* domain;
+        const char* password;
+        std::u16string refused;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"办公室", "服务器.example", "管理员", "域", "密码!", u""},
+        {"usér", "h", "ü", "d", "é", u""},   // in code page 936 as they are
+        {"서버", "h", "u", "d", "p", message + u"서"},
+        {"a¦b", "h", "u", "d", "p", message + u"¦"},  // best fit would make it "|"
+        {"t", "h", "usér한", "d", "p", message + u"한"},
+        {"t", "h", "u", "d", "pw\xEF\xBF\xAE", message + u"\uFFEE"},  // best fit: a TAB
+        {"t", "h\xF0\x9F\x98\x80", "u", "d", "p", message + u"\U0001F600"},
+        {"t", "h", "u", "\xE2\x82\xAC", "p", u""},  // the euro sign is 0x80 there
+        {"t", "h", "u", "d", "line\nbreak", message + u"换行符"},
+        {"t", "h", "u", "d", "cr\r", message + u"换行符"},
+    };
+    for (const Case& c : cases) {
+        const auto refused =
+            CheckSavableCharacters(U(c.title), U(c.address), U(c.user), U(c.domain), U(c.password));
+        EXPECT_EQ(refused.value_or(u""), c.refused) << c.title << " " << c.user;
+    }
+}
+
+}  // namespace
+}  // namespace quillona
