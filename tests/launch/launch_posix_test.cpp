@@ -243,6 +243,47 @@ TEST_F(LaunchPosixTest, CloseAfterRunSavesTheNewDateThenEnds) {
     EXPECT_EQ(reread.GetLastLoginDateByPosition(position), testing::kFixedStamp);
 }
 
+TEST_F(LaunchPosixTest, CloseAfterRunDoesNotEndWhenTheSaveFails) {
+    p_.accounts.Settings().IsCloseAfterRun = true;
+    AccountSpec web;
+    web.title = u"site";
+    web.address = u"example.com";
+    web.types = kTypeWeb;
+    const auto position = AddAccount(p_.accounts, web);
+    fs::remove_all(p_.profiles);  // the folder went away while the program ran
+    ASSERT_TRUE(ConnectSelected(host_, position)) << "the account was started";
+    EXPECT_EQ(events_, (std::vector<std::string>{"restore", "minimize"})) << "not ended";
+    ASSERT_EQ(prompt_.shown.size(), 1u);
+    EXPECT_EQ(prompt_.shown[0].text.rfind(u"无法保存账号文件：", 0), 0u);
+    EXPECT_EQ(prompt_.shown[0].icon, PromptIcon::kError);
+    EXPECT_EQ(p_.accounts.GetLastLoginDateByPosition(position), testing::kFixedStamp)
+        << "the change stays in memory for the next save";
+}
+
+TEST_F(LaunchPosixTest, AClientThatDoesNotStartIsReportedAndChangesNothing) {
+    fs::remove(bin_ / "xfreerdp");
+    ::setenv("PATH", bin_.c_str(), 1);  // no FreeRDP anywhere on it
+    for (const bool save : {false, true}) {
+        prompt_.shown.clear();
+        p_.accounts.Settings().IsSaveRdpFile = save;
+        const auto position = AddAccount(p_.accounts, Rdp(u"srv", u"pw", u""));
+        EXPECT_FALSE(ConnectSelected(host_, position));
+        ASSERT_EQ(prompt_.shown.size(), 1u);
+        EXPECT_EQ(prompt_.shown[0].text, u"无法启动程序：xfreerdp");
+        EXPECT_EQ(prompt_.shown[0].icon, PromptIcon::kError);
+        EXPECT_EQ(p_.accounts.GetLastLoginDateByPosition(position), kOldDate);
+        EXPECT_TRUE(later_.pending.empty());
+        // The blob goes at once: deleted, or emptied when the file is kept.
+        const fs::path file = p_.profiles / "srv.rdp";
+        if (save) {
+            EXPECT_FALSE(fs::exists(file));
+        } else {
+            EXPECT_EQ(fs::file_size(file), 0u);
+        }
+    }
+    EXPECT_TRUE(events_.empty());
+}
+
 TEST_F(LaunchPosixTest, WebAddressesOpenWithTheDesktopHandler) {
     struct Case {
         const char16_t* address;
@@ -252,6 +293,7 @@ TEST_F(LaunchPosixTest, WebAddressesOpenWithTheDesktopHandler) {
         {u"https://example.com/a", u"https://example.com/a"},
         {u"ftp://files", u"ftp://files"},
         {u"abcde://x", u"abcde://x"},               // "://" within the first 8 characters
+        {u"abcdef://x", u"http://abcdef://x"},      // one character too late
         {u"abcdefgh://x", u"http://abcdefgh://x"},  // "://" only after them
         {u"a.b.c", u"http://a.b.c"},                // 5 characters are enough
     };
