@@ -6,6 +6,7 @@
 
 #include "platform/files.h"
 #include "platform/utf.h"
+#include "support/host.h"
 #include "support/temp_dir.h"
 
 namespace quillona::basMainService {
@@ -30,11 +31,8 @@ TEST(NowStampTest, NumbersWithoutLeadingZerosAndSlashBeforeTheHour) {
     EXPECT_EQ(StampOf(Time(2026, 12, 31, 23, 59)), u"2026/12/31/23:59");
     EXPECT_EQ(StampOf(Time(2000, 1, 10, 0, 0)), u"2000/1/10/0:0");
 
-    const std::time_t now = std::time(nullptr);
-    const std::u16string before = StampOf(*std::localtime(&now));
-    const std::u16string stamp = NowStamp();
-    const std::time_t later = std::time(nullptr);
-    EXPECT_TRUE(stamp == before || stamp == StampOf(*std::localtime(&later))) << "a minute ticked";
+    // The stamp of the host's clock, whatever the machine's time.
+    EXPECT_EQ(NowStamp(testing::FixedClock()), testing::kFixedStamp);
 }
 
 TEST(AnsiByteLengthTest, CountsCodePageBytes) {
