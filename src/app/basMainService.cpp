@@ -96,13 +96,19 @@ void WriteTextFile(std::u16string_view text, std::u16string_view path, bool appe
     if (text.empty()) {
         return;
     }
-    std::ofstream out(platform::ToNativePath(full),
-                      std::ios::binary | (append ? std::ios::app : std::ios::trunc));
-    if (!out) {
+    const std::string bytes = platform::ToAnsi(text) + "\r\n";
+    if (!append) {
+        // A whole file is replaced whole, never written through a link in its place.
+        platform::FileReplacement out(platform::ToNativePath(full));
+        if (out.Open() && out.Write(bytes)) {
+            out.Commit();
+        }
         return;
     }
-    const std::string bytes = platform::ToAnsi(text) + "\r\n";
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream out(platform::ToNativePath(full), std::ios::binary | std::ios::app);
+    if (out) {
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
 }
 
 bool PathExists(std::u16string_view path) {
