@@ -172,6 +172,14 @@ AccountSpec Rdp(std::u16string title, std::u16string password, std::u16string do
     return a;
 }
 
+AccountSpec Web(std::u16string address) {
+    AccountSpec a;
+    a.title = u"site";
+    a.address = std::move(address);
+    a.types = kTypeWeb;
+    return a;
+}
+
 TEST_F(LaunchPosixTest, RemoteDesktopGetsThePasswordOnStandardInputOnly) {
     const std::u16string password = u"Pa ss中$1";
     const auto position = AddAccount(p_.accounts, Rdp(u"srv", password, u"CORP"));
@@ -228,11 +236,7 @@ TEST_F(LaunchPosixTest, SavedConnectionFileIsDeletedAndNoDomainGivesNoSwitch) {
 
 TEST_F(LaunchPosixTest, CloseAfterRunSavesTheNewDateThenEnds) {
     p_.accounts.Settings().IsCloseAfterRun = true;
-    AccountSpec web;
-    web.title = u"site";
-    web.address = u"example.com";
-    web.types = kTypeWeb;
-    const auto position = AddAccount(p_.accounts, web);
+    const auto position = AddAccount(p_.accounts, Web(u"example.com"));
     ASSERT_TRUE(ConnectSelected(host_, position));
     EXPECT_EQ(events_, (std::vector<std::string>{"restore", "minimize", "end"}));
     EXPECT_TRUE(savedBeforeEnd_);
@@ -245,11 +249,7 @@ TEST_F(LaunchPosixTest, CloseAfterRunSavesTheNewDateThenEnds) {
 
 TEST_F(LaunchPosixTest, CloseAfterRunDoesNotEndWhenTheSaveFails) {
     p_.accounts.Settings().IsCloseAfterRun = true;
-    AccountSpec web;
-    web.title = u"site";
-    web.address = u"example.com";
-    web.types = kTypeWeb;
-    const auto position = AddAccount(p_.accounts, web);
+    const auto position = AddAccount(p_.accounts, Web(u"example.com"));
     fs::remove_all(p_.profiles);  // the folder went away while the program ran
     ASSERT_TRUE(ConnectSelected(host_, position)) << "the account was started";
     EXPECT_EQ(events_, (std::vector<std::string>{"restore", "minimize"})) << "not ended";
