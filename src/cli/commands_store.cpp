@@ -16,6 +16,7 @@
 #include "cli/store_gate.h"
 #include "crypto/basMD5.h"
 #include "crypto/clsAES.h"
+#include "forms/frmLoginModel.h"
 #include "launch/SafeTitle.h"
 #include "launch/basConnection.h"
 #include "platform/ansi.h"
@@ -32,8 +33,6 @@ namespace {
 
 using basMainService::NumberText;
 
-constexpr char16_t kGateMessage[] =
-    u"输入的密码不正确，该密码应该是您在高级设置中设定的管理登录密码！";
 constexpr char16_t kNoTitle[] = u"好像忘了填连接名称！";
 constexpr char16_t kNoAddress[] = u"好像忘了填远程计算机名！";
 constexpr char16_t kBadSettings[] = u"请认真填写相关设置！";
@@ -109,8 +108,8 @@ std::optional<int> Open(Invocation& inv, clsAccounts& store, Access access) {
     if (!inv.adminPasswordStdin) {
         given = ReadSecret(inv, false, "管理密码：");
     }
-    if (basMD5::MD5Digest(given, 32) != store.Settings().LoginPwd) {
-        return inv.Fail(kGateMessage);
+    if (!forms::PasswordOpensGate(store.Settings(), given)) {
+        return inv.Fail(forms::kGateMessage);
     }
     return std::nullopt;
 }

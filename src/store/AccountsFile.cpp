@@ -271,7 +271,7 @@ SaveResult clsAccounts::KeepSkippedOriginal(const std::tm& now) {
     }
     platform::FileReplacement out(platform::ToNativePath(name));
     if (!(out.Open() && out.Write(skippedOriginal_) && out.Commit())) {
-        return {false, u"无法保存账号文件：" + out.Error()};
+        return {false, kSaveFailedMessage + out.Error()};
     }
     keptOriginal_ = name;
     return {};
@@ -300,7 +300,7 @@ SaveResult clsAccounts::SaveAccounts() {
     if (out.Open() && out.Write(AccountsBytes()) && out.Commit(&backup)) {
         return {};
     }
-    return {false, u"无法保存账号文件：" + out.Error()};
+    return {false, kSaveFailedMessage + out.Error()};
 }
 
 }  // namespace quillona

@@ -41,6 +41,7 @@ struct ReadResult {
 };
 
 inline constexpr char16_t kUnreadableFileMessage[] = u"无法读取账号文件：";
+inline constexpr char16_t kSaveFailedMessage[] = u"无法保存账号文件：";
 inline constexpr char16_t kCodePageFailure[] = u"无法转换代码页";
 
 class clsAccounts {

@@ -1,0 +1,40 @@
+// The start-up password gate: what the user types is compared, as its MD5 digest, with the
+// management password's digest in the settings. The program's gate window and quillona-cli's
+// --admin-password-stdin both pass through here.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/Prompt.h"
+#include "store/Settings.h"
+
+namespace quillona::forms {
+
+inline constexpr char16_t kGateMessage[] =
+    u"输入的密码不正确，该密码应该是您在高级设置中设定的管理登录密码！";
+
+// True when the typed text opens the gate: its 32-digit digest is exactly LoginPwd.
+bool PasswordOpensGate(const Settings& settings, std::u16string_view typed);
+
+class frmLoginModel {
+  public:
+    explicit frmLoginModel(const Settings& settings) : settings_(settings) {}
+
+    // The masked password box, and its selection (start, length) after a refusal.
+    std::u16string txtPassword;
+    std::size_t txtPasswordSelStart = 0;
+    std::size_t txtPasswordSelLength = 0;
+
+    // True when the gate opens (the window closes and the main window is shown). Otherwise the
+    // gate's message is shown through the prompt (error icon, the program's title) and the
+    // whole text is selected so that the next typing replaces it.
+    bool cmdOK_Click(Prompt& prompt);
+    // The Enter key (13) does what cmdOK does; the result as cmdOK_Click, false for other keys.
+    bool txtPassword_KeyDown(int keyCode, Prompt& prompt);
+
+  private:
+    const Settings& settings_;
+};
+
+}  // namespace quillona::forms

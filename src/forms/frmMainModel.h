@@ -1,0 +1,149 @@
+// The main window's rules without a display: the state of every button, the account list's
+// selection and check boxes, moves and removal, the panel slide, the tray and the close
+// sequence. The window shows the list rows straight from the store (row i is position i) and,
+// after every handler, copies the controls' states from here.
+//
+// Unlike the system's first design, the selection buttons (modify, remove, up, down, and the
+// menu's two moves) always follow the row that is really selected, keyboard changes included:
+// a rebuild selects nothing unless asked to, a removal leaves nothing selected, and the moves
+// act only between the first and the last row.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/Prompt.h"
+#include "forms/frmMenuModel.h"
+#include "launch/Launcher.h"
+
+namespace quillona {
+class clsAccounts;
+}
+
+namespace quillona::forms {
+
+// What the window is asked to do after a handler, beyond showing the model's state.
+enum class MainCommand {
+    kNone,
+    kPopupAccountMenu,  // mnuPopup at the mouse
+    kPopupToolMenu,     // mnuToolPopup at the mouse
+    kOpenEditor,        // the account editor, empty
+    kOpenProperties,    // ShowAttribute (SelectedRow): the account editor on the selected account
+    kOpenAbout,
+    kOpenAdvanced,
+    kOpenEncryption,
+    kOpenHelp,      // HelpFile, as F1 would
+    kOpenHomePage,  // kHomePage in the desktop's browser
+    kStartSlide,    // call SlideStep, letting events run between steps, until it returns false
+    kMinimizeToTray,
+    kRestore,
+    kEndProgram,
+};
+
+inline constexpr char16_t kMainCaption[] = u"Corvane远程桌面连接工具";
+inline constexpr char16_t kTrayTip[] = u"Corvane远程桌面连接";
+inline constexpr char16_t kHomePage[] = u"https://quillona.example.org/";
+inline constexpr char16_t kNoAccountToModify[] = u"请选择一个有效的账号进行修改！";
+inline constexpr char16_t kConfirmRemove[] = u"确认要删除该账号吗？";
+inline constexpr char16_t kConfirmDeleteRdp[] = u"确认要删除该RDP文件吗？";
+inline constexpr char16_t kConfirmTitle[] = u"确认删除";
+inline constexpr char16_t kCannotSaveRdp[] =
+    u"不能保存RDP文件，如要保存RDP文件请在高级中进行相关设置!";
+inline constexpr char16_t kSaveFailed[] = u"保存账号文件失败：";
+inline constexpr char16_t kQuitAnyway[] = u"是否仍然退出？";
+
+// The panel slide, in twips: 31 steps of 200 between the two ends.
+inline constexpr int kFrame1Home = 120;
+inline constexpr int kFrame2Home = 6200;
+inline constexpr int kSlideStep = 200;
+
+// The list's small icon (1 to 14) for an account's type and Icons flag; 0 for a value outside
+// 1 to 14 (the window shows a fallback picture: the file may hold any number).
+int SmallIcon(std::int16_t types, std::int16_t icons);
+
+// The help file the help button opens: help.chm in the program folder, else mstsc.chm there,
+// else mstsc.chm in the Windows folder (windir), unchecked.
+std::u16string HelpFile(std::u16string_view programFolder, std::u16string_view windir);
+
+class frmMainModel {
+  public:
+    // The launcher's host gives the store, the prompt, and the program's ways to restore,
+    // minimise and end.
+    explicit frmMainModel(LaunchHost& host);
+
+    ControlState cmdConnection, cmdNewAccounts, cmdModify, cmdRemove, cmdUp, cmdDown, cmdHelp,
+        cmdAbout, cmdCancel, cmdAdvanced, cmdOption;
+    int Frame1Left = kFrame1Home;  // twips
+    int Frame2Left = kFrame2Home;
+    std::int16_t SelectedRow = 0;  // 0: none
+    frmMenuModel menu;             // the menu host's items
+
+    void Form_Load();
+    // Rebuilds from the store: cmdConnection on exactly when an account is checked; `select`
+    // becomes the selected row (0, or a row that no longer exists: none).
+    void RefreshAccounts(std::int16_t select = 0);
+    void RefreshForm();
+
+    // The list's selection changed by any means (mouse, keyboard, the window).
+    void lvAccounts_SelectionChanged(std::int16_t row);
+    // Mouse events on the list; row is the row under the mouse (0: empty space), button 1
+    // left, 2 right.
+    void lvAccounts_MouseDown(std::int16_t row, int button);
+    MainCommand lvAccounts_MouseUp(std::int16_t row, int button);
+    void lvAccounts_ItemCheck(std::int16_t row, bool checked);
+    MainCommand lvAccounts_DblClick();
+
+    // Starts the selected account; true when it started.
+    bool cmdConnection_Click();
+    MainCommand cmdNewAccounts_Click();
+    MainCommand cmdModify_Click();
+    void cmdRemove_Click();
+    void cmdUp_Click();
+    void cmdDown_Click();
+    MainCommand cmdAdvanced_Click();
+    MainCommand cmdOption_Click();
+    // One step of the slide; false once the panels have arrived (cmdOption is on again).
+    bool SlideStep();
+    MainCommand cmdCancel_Click();
+    // The close sequence's save. True when the program may end: saved, or the user chose to
+    // end after a save that failed ("保存账号文件失败：" and the reason, "是否仍然退出？").
+    bool QueryClose();
+
+    // A right click on the window's background; a button pressed on the tray icon.
+    MainCommand Form_MouseDown(int button);
+    MainCommand stMinSysTray_MouseDown(int button);
+
+    // The account menu's items (on the selected row) and the tool menu's.
+    bool mnuConnection_Click() { return cmdConnection_Click(); }
+    MainCommand mnuNewAccounts_Click() { return MainCommand::kOpenEditor; }
+    void mnuSaveRDP_Click();
+    void mnuDelRDP_Click();
+    void mnuRemove_Click() { cmdRemove_Click(); }
+    void mnuUpMove_Click() { cmdUp_Click(); }
+    void mnuDownMove_Click() { cmdDown_Click(); }
+    MainCommand mnuAttribute_Click();
+    MainCommand mnuMinimize_Click() { return MainCommand::kMinimizeToTray; }
+    MainCommand mnuMaximize_Click() { return MainCommand::kRestore; }
+    MainCommand mnuAdvanced_Click() { return MainCommand::kOpenAdvanced; }
+    MainCommand mnuTools_Click() { return MainCommand::kOpenEncryption; }
+    MainCommand mnuHomePage_Click() { return MainCommand::kOpenHomePage; }
+    MainCommand mnuAbout_Click() { return MainCommand::kOpenAbout; }
+    MainCommand mnuExit_Click();
+
+    // Whether a minimise hides the window into the notification area: with IsMinSysTray on,
+    // and only when the notification area can show the icon (else the window would be lost).
+    bool HidesToTray(bool trayAvailable) const;
+
+  private:
+    bool HasSelection() const;
+    void ApplySelection();
+    bool AnyChecked() const;
+
+    LaunchHost& host_;
+    clsAccounts& store_;
+    Prompt& prompt_;
+    bool sliding_ = false;
+    int slideDirection_ = 0;
+};
+
+}  // namespace quillona::forms

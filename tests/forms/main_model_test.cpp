@@ -1,0 +1,426 @@
+// The main window's rules, moment by moment: button and menu states, the selection, moves,
+// removal, the panel slide, the tray and the close sequence.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+
+#include "app/basMainService.h"
+#include "forms/frmMainModel.h"
+#include "launch/launch_support.h"
+#include "support/host.h"
+#include "support/text.h"
+
+namespace quillona::forms {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::AccountSpec;
+using testing::AddAccount;
+
+// Answers each question as told, in turn (Yes when nothing is left), and records them all.
+class AnsweringPrompt final : public Prompt {
+  public:
+    PromptAnswer MessageBox(const std::u16string& text, const std::u16string& title,
+                            PromptIcon icon, PromptButtons buttons) override {
+        shown.push_back({text, title, icon});
+        if (buttons == PromptButtons::kOk) {
+            return PromptAnswer::kOk;
+        }
+        if (answers.empty()) {
+            return PromptAnswer::kYes;
+        }
+        const PromptAnswer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    std::deque<PromptAnswer> answers;
+    std::vector<testing::Shown> shown;
+};
+
+// The states a moment leaves: connect, modify and remove, up, down, and the menu's two moves.
+struct States {
+    bool connection, modifyRemove, up, down, mnuUp, mnuDown;
+    bool operator==(const States&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const States& s) {
+    return out << "connection " << s.connection << ", modify/remove " << s.modifyRemove << ", up "
+               << s.up << ", down " << s.down << ", menu up " << s.mnuUp << ", menu down "
+               << s.mnuDown;
+}
+
+class MainModelTest : public ::testing::Test {
+  protected:
+    // n accounts titled "a1".."an"; those listed in `checked` are ticked.
+    void Fill(int n, std::vector<int> checked = {}) {
+        for (int i = 1; i <= n; ++i) {
+            AccountSpec a;
+            a.title = u"a" + basMainService::NumberText(i);
+            a.address = u"10.0.0." + basMainService::NumberText(i);
+            AddAccount(p_.accounts, a);
+        }
+        for (const int c : checked) {
+            p_.accounts.UpdateChecked(static_cast<std::int16_t>(c), true);
+        }
+        model_.Form_Load();
+        model_.RefreshAccounts();
+    }
+
+    States Now() const {
+        return {model_.cmdConnection.Enabled,  model_.cmdModify.Enabled && model_.cmdRemove.Enabled,
+                model_.cmdUp.Enabled,          model_.cmdDown.Enabled,
+                model_.menu.mnuUpMove.Enabled, model_.menu.mnuDownMove.Enabled};
+    }
+
+    std::u16string Titles() const {
+        std::u16string titles;
+        for (std::int16_t p = 1; p <= p_.accounts.TotalAccounts(); ++p) {
+            titles += p_.accounts.GetTitleByPosition(p) + u" ";
+        }
+        return titles;
+    }
+
+    testing::Profile p_;
+    AnsweringPrompt prompt_;
+    testing::QueuedWork later_;
+    testing::FixedClock clock_;
+    testing::StandInProcesses processes_;
+    LaunchHost host_{p_.accounts, prompt_, later_, processes_, clock_};
+    frmMainModel model_{host_};
+};
+
+TEST_F(MainModelTest, ButtonStatesMomentByMoment) {
+    struct Case {
+        const char* moment;
+        int accounts;
+        std::vector<int> checked;
+        std::function<void(frmMainModel&)> act;
+        States expected;
+    };
+    const Case cases[] = {
+        {"load, empty store",
+         0,
+         {},
+         [](frmMainModel&) {},
+         {false, false, false, false, false, false}},
+        {"rebuild, nothing checked",
+         3,
+         {},
+         [](frmMainModel&) {},
+         {false, false, false, false, false, false}},
+        {"rebuild, one checked",
+         3,
+         {3},
+         [](frmMainModel&) {},
+         {true, false, false, false, false, false}},
+        {"release over row 1",
+         3,
+         {},
+         [](frmMainModel& m) { m.lvAccounts_MouseUp(1, 1); },
+         {true, true, false, true, false, true}},
+        {"release over row 2",
+         3,
+         {},
+         [](frmMainModel& m) { m.lvAccounts_MouseUp(2, 1); },
+         {true, true, true, true, true, true}},
+        {"release over the last row",
+         3,
+         {},
+         [](frmMainModel& m) { m.lvAccounts_MouseUp(3, 1); },
+         {true, true, true, false, true, false}},
+        {"release over the only row",
+         1,
+         {},
+         [](frmMainModel& m) { m.lvAccounts_MouseUp(1, 1); },
+         {true, true, false, false, false, false}},
+        {"press over empty space",
+         3,
+         {1},
+         [](frmMainModel& m) {
+             m.lvAccounts_MouseUp(2, 1);
+             m.lvAccounts_MouseDown(0, 1);
+         },
+         {false, false, false, false, false, false}},
+        {"release over empty space keeps connect",
+         3,
+         {},
+         [](frmMainModel& m) {
+             m.lvAccounts_MouseUp(2, 1);
+             m.lvAccounts_MouseUp(0, 1);
+         },
+         {true, false, false, false, false, false}},
+        {"the keyboard moves the selection",
+         3,
+         {},
+         [](frmMainModel& m) {
+             m.lvAccounts_MouseUp(2, 1);
+             m.lvAccounts_SelectionChanged(3);
+         },
+         {true, true, true, false, true, false}},
+        {"a tick turns connect on and clears the selection",
+         3,
+         {},
+         [](frmMainModel& m) {
+             m.lvAccounts_MouseUp(2, 1);
+             m.lvAccounts_ItemCheck(1, true);
+         },
+         {true, false, false, false, false, false}},
+        {"the last tick taken off",
+         3,
+         {2},
+         [](frmMainModel& m) { m.lvAccounts_ItemCheck(2, false); },
+         {false, false, false, false, false, false}},
+        {"the slide out",
+         3,
+         {1},
+         [](frmMainModel& m) {
+             m.cmdOption_Click();
+             while (m.SlideStep()) {
+             }
+         },
+         {false, false, false, false, false, false}},
+        {"the slide back",
+         3,
+         {},
+         [](frmMainModel& m) {
+             for (int i = 0; i < 2; ++i) {
+                 m.cmdOption_Click();
+                 while (m.SlideStep()) {
+                 }
+             }
+         },
+         {true, false, false, false, false, false}},
+        {"a rebuild asked to keep row 2",
+         3,
+         {},
+         [](frmMainModel& m) { m.RefreshAccounts(2); },
+         {false, true, true, true, true, true}},
+        {"a rebuild asked for a row that is gone",
+         3,
+         {},
+         [](frmMainModel& m) { m.RefreshAccounts(4); },
+         {false, false, false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        testing::Profile p;
+        AnsweringPrompt prompt;
+        LaunchHost host(p.accounts, prompt, later_, processes_, clock_);
+        frmMainModel m(host);
+        for (int i = 1; i <= c.accounts; ++i) {
+            AccountSpec a;
+            a.title = u"a";
+            a.address = u"h";
+            AddAccount(p.accounts, a);
+        }
+        for (const int r : c.checked) {
+            p.accounts.UpdateChecked(static_cast<std::int16_t>(r), true);
+        }
+        m.Form_Load();
+        m.RefreshAccounts();
+        c.act(m);
+        const States now{m.cmdConnection.Enabled,  m.cmdModify.Enabled && m.cmdRemove.Enabled,
+                         m.cmdUp.Enabled,          m.cmdDown.Enabled,
+                         m.menu.mnuUpMove.Enabled, m.menu.mnuDownMove.Enabled};
+        EXPECT_EQ(now, c.expected) << c.moment;
+        EXPECT_EQ(m.cmdModify.Enabled, m.cmdRemove.Enabled) << c.moment;
+    }
+}
+
+TEST_F(MainModelTest, MovesFromTheButtonsAndTheMenuKeepTheMovedAccountSelected) {
+    Fill(4);
+    model_.lvAccounts_MouseUp(2, 1);
+    model_.cmdUp_Click();
+    EXPECT_EQ(Titles(), u"a2 a1 a3 a4 ");
+    EXPECT_EQ(model_.SelectedRow, 1);
+    // The rebuild sets connect by the ticks (none here); the rest follows the moved row.
+    EXPECT_EQ(Now(), (States{false, true, false, true, false, true}));
+
+    model_.cmdUp_Click();  // already first: nothing moves
+    EXPECT_EQ(Titles(), u"a2 a1 a3 a4 ");
+
+    model_.lvAccounts_SelectionChanged(3);  // by keyboard
+    model_.mnuDownMove_Click();
+    EXPECT_EQ(Titles(), u"a2 a1 a4 a3 ");
+    EXPECT_EQ(model_.SelectedRow, 4);
+    EXPECT_EQ(Now(), (States{false, true, true, false, true, false}));
+
+    model_.cmdDown_Click();  // already last: nothing moves
+    model_.mnuDownMove_Click();
+    EXPECT_EQ(Titles(), u"a2 a1 a4 a3 ");
+
+    model_.mnuUpMove_Click();
+    EXPECT_EQ(Titles(), u"a2 a1 a3 a4 ");
+    EXPECT_EQ(model_.SelectedRow, 3);
+
+    // Without a selection (a tick cleared it) the moves and the removal do nothing.
+    model_.lvAccounts_ItemCheck(1, true);
+    model_.cmdUp_Click();
+    model_.cmdDown_Click();
+    model_.cmdRemove_Click();
+    EXPECT_EQ(Titles(), u"a2 a1 a3 a4 ");
+    EXPECT_TRUE(prompt_.shown.empty());
+}
+
+TEST_F(MainModelTest, RemoveAsksFirstAndLeavesNothingSelected) {
+    Fill(3);
+    testing::WriteBytes(p_.profiles / "a2.rdp", "x");
+    model_.lvAccounts_MouseUp(2, 1);
+
+    prompt_.answers = {PromptAnswer::kNo};
+    model_.cmdRemove_Click();
+    EXPECT_EQ(Titles(), u"a1 a2 a3 ");
+    EXPECT_TRUE(fs::exists(p_.profiles / "a2.rdp"));
+    ASSERT_EQ(prompt_.shown.size(), 1u);
+    EXPECT_EQ(prompt_.shown[0].text, u"确认要删除该账号吗？");
+    EXPECT_EQ(prompt_.shown[0].title, u"确认删除");
+    EXPECT_EQ(prompt_.shown[0].icon, PromptIcon::kQuestion);
+
+    prompt_.answers = {PromptAnswer::kYes};
+    model_.mnuRemove_Click();
+    EXPECT_EQ(Titles(), u"a1 a3 ");
+    EXPECT_FALSE(fs::exists(p_.profiles / "a2.rdp"));
+    EXPECT_EQ(model_.SelectedRow, 0);
+    EXPECT_EQ(Now(), (States{false, false, false, false, false, false}));
+
+    // A second removal right away has nothing to act on: account 1 is not taken instead.
+    model_.cmdRemove_Click();
+    EXPECT_EQ(Titles(), u"a1 a3 ");
+}
+
+TEST_F(MainModelTest, TheSlideTakes31StepsEachWayAndSwapsTheCaptions) {
+    Fill(1, {1});
+    EXPECT_EQ(model_.cmdAdvanced_Click(), MainCommand::kOpenAdvanced);
+    ASSERT_EQ(model_.cmdOption_Click(), MainCommand::kStartSlide);
+    EXPECT_FALSE(model_.cmdOption.Enabled);
+    EXPECT_EQ(model_.cmdOption.Caption, u"选项(&O) <<");
+    EXPECT_EQ(model_.cmdAdvanced.Caption, u"工具(&T)");
+    EXPECT_EQ(model_.cmdOption_Click(), MainCommand::kNone) << "no second slide meanwhile";
+    int steps = 1;
+    while (model_.SlideStep()) {
+        ++steps;
+        EXPECT_FALSE(model_.cmdOption.Enabled);
+    }
+    EXPECT_EQ(steps, 31);
+    EXPECT_EQ(model_.Frame1Left, -6080);
+    EXPECT_EQ(model_.Frame2Left, 0);
+    EXPECT_TRUE(model_.cmdOption.Enabled);
+    EXPECT_EQ(model_.cmdAdvanced_Click(), MainCommand::kOpenEncryption);
+
+    model_.cmdOption_Click();
+    steps = 1;
+    while (model_.SlideStep()) {
+        ++steps;
+    }
+    EXPECT_EQ(steps, 31);
+    EXPECT_EQ(model_.Frame1Left, 120);
+    EXPECT_EQ(model_.Frame2Left, 6200);
+    EXPECT_EQ(model_.cmdOption.Caption, u"选项(&O) >>");
+    EXPECT_EQ(model_.cmdAdvanced.Caption, u"高级(&A)");
+    EXPECT_TRUE(model_.cmdConnection.Enabled);
+}
+
+TEST_F(MainModelTest, TheToolMenuFromTheWindowAndFromTheTray) {
+    Fill(1);
+    EXPECT_EQ(model_.Form_MouseDown(1), MainCommand::kNone);
+    EXPECT_EQ(model_.Form_MouseDown(2), MainCommand::kPopupToolMenu);
+    EXPECT_TRUE(model_.menu.mnuMinimize.Enabled);
+    EXPECT_FALSE(model_.menu.mnuMaximize.Enabled);
+    EXPECT_TRUE(model_.menu.mnuExit.Enabled);
+
+    EXPECT_EQ(model_.stMinSysTray_MouseDown(2), MainCommand::kPopupToolMenu);
+    EXPECT_FALSE(model_.menu.mnuMinimize.Enabled);
+    EXPECT_TRUE(model_.menu.mnuMaximize.Enabled);
+    EXPECT_FALSE(model_.menu.mnuExit.Enabled);
+    EXPECT_EQ(model_.stMinSysTray_MouseDown(1), MainCommand::kRestore);
+    EXPECT_EQ(model_.stMinSysTray_MouseDown(3), MainCommand::kNone);
+
+    // Hiding into the tray: only with the setting on, and only where the tray can show it.
+    EXPECT_FALSE(model_.HidesToTray(true));
+    p_.accounts.Settings().IsMinSysTray = true;
+    EXPECT_TRUE(model_.HidesToTray(true));
+    EXPECT_FALSE(model_.HidesToTray(false));
+}
+
+TEST_F(MainModelTest, TheAccountMenuOpensOverARowOnlyAndSavingRdpFilesFollowsTheSetting) {
+    Fill(2);
+    EXPECT_EQ(model_.lvAccounts_MouseUp(0, 2), MainCommand::kNone);
+    EXPECT_EQ(model_.lvAccounts_MouseUp(2, 1), MainCommand::kNone);
+    EXPECT_EQ(model_.lvAccounts_MouseUp(2, 2), MainCommand::kPopupAccountMenu);
+
+    EXPECT_FALSE(model_.menu.mnuSaveRDP.Enabled);
+    p_.accounts.Settings().IsSaveRdpFile = true;
+    model_.RefreshForm();
+    EXPECT_TRUE(model_.menu.mnuSaveRDP.Enabled);
+    model_.mnuSaveRDP_Click();
+    ASSERT_EQ(prompt_.shown.size(), 1u);
+    EXPECT_EQ(prompt_.shown[0].text, u"不能保存RDP文件，如要保存RDP文件请在高级中进行相关设置!");
+    EXPECT_EQ(prompt_.shown[0].title, u"提示");
+
+    testing::WriteBytes(p_.profiles / "a2.rdp", "x");
+    prompt_.answers = {PromptAnswer::kNo, PromptAnswer::kYes};
+    model_.mnuDelRDP_Click();
+    EXPECT_TRUE(fs::exists(p_.profiles / "a2.rdp"));
+    model_.mnuDelRDP_Click();
+    EXPECT_FALSE(fs::exists(p_.profiles / "a2.rdp"));
+    EXPECT_EQ(prompt_.shown.back().text, u"确认要删除该RDP文件吗？");
+    EXPECT_EQ(Titles(), u"a1 a2 ") << "the account stays";
+}
+
+TEST_F(MainModelTest, DoubleClickStartsOrOpensTheProperties) {
+    Fill(2);
+    EXPECT_EQ(model_.lvAccounts_DblClick(), MainCommand::kNone);  // no row selected
+    EXPECT_TRUE(processes_.starts.empty());
+    model_.lvAccounts_MouseUp(2, 1);
+    EXPECT_EQ(model_.lvAccounts_DblClick(), MainCommand::kNone);
+    ASSERT_EQ(processes_.starts.size(), 1u);
+    EXPECT_EQ(p_.accounts.GetLastLoginDateByPosition(2), testing::kFixedStamp);
+
+    p_.accounts.Settings().IsDblClkRun = false;
+    EXPECT_EQ(model_.lvAccounts_DblClick(), MainCommand::kOpenProperties);
+    EXPECT_EQ(processes_.starts.size(), 1u);
+
+    model_.lvAccounts_SelectionChanged(0);
+    EXPECT_EQ(model_.cmdModify_Click(), MainCommand::kNone);
+    ASSERT_EQ(prompt_.shown.size(), 1u);
+    EXPECT_EQ(prompt_.shown[0].text, u"请选择一个有效的账号进行修改！");
+    EXPECT_EQ(prompt_.shown[0].icon, PromptIcon::kError);
+    EXPECT_FALSE(model_.cmdConnection_Click());
+}
+
+TEST_F(MainModelTest, AFailedSaveAsksBeforeTheProgramEnds) {
+    Fill(1);
+    EXPECT_TRUE(model_.QueryClose());
+    EXPECT_TRUE(fs::exists(p_.profiles / "Accounts.dat"));
+
+    // The folder is gone: the save fails, and the user decides.
+    fs::remove_all(p_.profiles);
+    prompt_.answers = {PromptAnswer::kNo, PromptAnswer::kYes};
+    EXPECT_EQ(model_.cmdCancel_Click(), MainCommand::kNone);
+    ASSERT_EQ(prompt_.shown.size(), 1u);
+    const std::u16string& text = prompt_.shown[0].text;
+    EXPECT_EQ(text.rfind(u"保存账号文件失败：", 0), 0u) << testing::Utf8(text);
+    EXPECT_EQ(text.find(u"无法保存账号文件"), std::u16string::npos) << "said once";
+    EXPECT_EQ(text.substr(text.size() - 8), u"\n是否仍然退出？");
+    EXPECT_EQ(prompt_.shown[0].icon, PromptIcon::kError);
+    EXPECT_EQ(p_.accounts.TotalAccounts(), 1) << "the changes stay while the program does";
+    EXPECT_EQ(model_.mnuExit_Click(), MainCommand::kEndProgram);
+}
+
+TEST(SmallIconTest, TypeAndFlagGiveTheListIcon) {
+    struct Case {
+        std::int16_t types, icons;
+        int index;
+    } cases[] = {
+        {0, 0, 10}, {0, 1, 11}, {1, 0, 13}, {1, 1, 14}, {2, 0, 1}, {2, 1, 2},
+        {3, 0, 2},  {3, 1, 3},  {4, 0, 5},  {4, 1, 5},  {7, 6, 6}, {7, 0, 0},
+        {0, 5, 0},  {2, -3, 0}, {9, 15, 0}, {4, 99, 5},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SmallIcon(c.types, c.icons), c.index) << c.types << "/" << c.icons;
+    }
+}
+
+}  // namespace
+}  // namespace quillona::forms
