@@ -6,12 +6,16 @@ packages=(
   # build
   cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config
   libicu-dev libssl-dev libopencc-dev
+  # the program's windows: Qt 6 Widgets, its SVG icons, and a CJK font to draw the captions
+  qt6-base-dev libqt6svg6 fonts-wqy-microhei
   # tests and benchmarks
   libgtest-dev libbenchmark-dev libmcrypt-dev
   # the Windows build and its tests under Wine
   g++-mingw-w64-x86-64-posix wine wine64 locales
   # Remote Desktop: the client, and a server on loopback for the end-to-end test
   freerdp2-x11 xvfb xauth xrdp tigervnc-standalone-server
+  # the tray test: a notification area on Xvfb
+  trayer
 )
 
 missing=()
