@@ -9,6 +9,12 @@
 #include "launch/launch_support.h"
 
 namespace quillona {
+
+// The system's data protection binds blobs to the machine itself.
+bool testing::MachineHasIdentity() {
+    return true;
+}
+
 namespace {
 
 namespace fs = std::filesystem;
