@@ -193,6 +193,14 @@ TEST(SafeTitleTest, RefusesWhatWouldLeaveTheProfilesFolder) {
     for (const char16_t* good : {u"web1", u"服务器 一", u"a.b", u"..", u"$username$", u""}) {
         EXPECT_TRUE(IsSafeTitle(good)) << platform::ToAnsi(good);
     }
+    // Over the ASCII range: the control characters (0x00 to 0x1F and 0x7F) and the nine of the
+    // message are refused, alone or inside a title; every other character is fine.
+    const std::u16string_view refused = u"\\/:*?\"<>|";
+    for (char16_t c = 0; c < 0x80; ++c) {
+        const bool safe = c >= 0x20 && c != 0x7F && refused.find(c) == std::u16string_view::npos;
+        EXPECT_EQ(IsSafeTitle(std::u16string(1, c)), safe) << static_cast<int>(c);
+        EXPECT_EQ(IsSafeTitle(u"a" + std::u16string(1, c) + u"b"), safe) << static_cast<int>(c);
+    }
     EXPECT_EQ(std::u16string(kUnsafeTitleMessage),
               u"连接名称不能包含下列字符：\\ / : * ? \" < > |");
 }
