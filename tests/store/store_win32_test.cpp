@@ -79,7 +79,7 @@ std::size_t FilesIn(const fs::path& folder) {
     return files;
 }
 
-TEST(SaveCrashWin32Test, AKilledSaveNeverLosesTheAccounts) {
+TEST(SaveCrashWin32Test, AKilledSaveNeverLosesTheAccountsOrTheBackup) {
     TempDir dir;
     const std::u16string profile = platform::FromNativePath(dir.path());
     clsAccounts small(profile);
@@ -152,6 +152,12 @@ TEST(SaveCrashWin32Test, AKilledSaveNeverLosesTheAccounts) {
         ASSERT_TRUE(bytes == smallBytes || bytes == largeBytes)
             << "round " << round << ": Accounts.dat has " << bytes.size() << " bytes";
         ++(bytes == smallBytes ? sawSmall : sawLarge);
+        // The backup, where there is one at this moment, is a whole earlier file.
+        if (fs::exists(dir.path() / "Accounts.dat.bak")) {
+            const std::string backup = ReadBytes(dir.path() / "Accounts.dat.bak");
+            ASSERT_TRUE(backup == smallBytes || backup == largeBytes)
+                << "round " << round << ": Accounts.dat.bak has " << backup.size() << " bytes";
+        }
         clsAccounts back(profile);
         back.ReadAccounts(u"", u"");
         ASSERT_EQ(back.TotalAccounts(), bytes == smallBytes ? testing::kSmallStoreAccounts
