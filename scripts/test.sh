@@ -39,6 +39,8 @@ wineboot -i >/dev/null 2>&1 || true
 step "Windows tests under Wine"
 ctest --test-dir build-win --timeout 600 --output-on-failure
 
-# Each Wine process takes its ANSI code page from the locale it starts in.
+# Each Wine process takes its ANSI code page from the locale it starts in, and its environment
+# from the Unix one, through CTest. QUILLONA_EXPECT_GBK turns the skip of a test that needs the
+# code page 936 into a failure, so that a locale that did not take cannot pass unseen.
 step "Windows tests under Wine with the ANSI code page 936"
-LC_ALL=zh_CN.UTF-8 ctest --test-dir build-win --timeout 600 --output-on-failure
+LC_ALL=zh_CN.UTF-8 QUILLONA_EXPECT_GBK=1 ctest --test-dir build-win --timeout 600 --output-on-failure

@@ -28,8 +28,13 @@ TEST(HexTest, HexToBytesIsLenient) {
         {u"ff\r\n00", std::string("\xFF\x00", 2)},
         {u"f f", "\xFF"},  // a skipped character does not break a pair
         {u"XYZ", ""},
-        {u"\u4E41\u4E42", "\xAB"},  // judged by the low 8 bits: 0x41 "A", 0x42 "B"
+        {u"\u4E41\u4E42", "\xAB"},                  // judged by the low 8 bits: 0x41 "A", 0x42 "B"
+        {u"\u0139\u0146\u0130\u0161", "\x9F\x0A"},  // low 8 bits "9", "F", "0", "a"
+        // Low 8 bits B1, C1, E1 are no digits, though their low 7 bits are "1", "A", "a".
+        {u"\u00B1\u00C1\u00E1\u4EB1\u4EC1\u4EE112", "\x12"},
+        {u"\uFF10\uFF11", ""},  // full-width digits: low 8 bits 10 and 11
         {u"DEADbeef", "\xDE\xAD\xBE\xEF"},
+        {u"09AFaf", "\x09\xAF\xAF"},  // the ends of every digit range
     };
     for (const auto& c : cases) {
         std::string out = "leftover";

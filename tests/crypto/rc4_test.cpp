@@ -80,21 +80,32 @@ TEST(Rc4Test, NeverKeyedObjectLeavesBytesAlone) {
     EXPECT_EQ(data, "plain");
 }
 
+// The expected cipher texts below come from OpenSSL's RC4 given the key bytes in the comments.
 TEST(Rc4Test, DoubleByteKeyUsesOnlyAsManyBytesAsCharacters) {
     QUILLONA_REQUIRE_GBK();
+    const struct {
+        std::u16string key;
+        std::u16string cipher;  // of "hello"
+    } cases[] = {
+        {u"中文", u"4689DBBBD1"},  // D6 D0 CE C4: two characters take D6 D0
+        {u"中a", u"4689DBBBD1"},   // D6 D0 61: two characters take D6 D0
+        {u"中", u"49AC04E3A3"},    // D6 D0: one character takes D6 only
+        {u"中文", u"4689DBBBD1"},  // back to an earlier key: scheduled afresh
+    };
     clsRC4 rc4;
-    // 中文 is D6 D0 CE C4: two characters take the first two bytes, D6 D0, as does 中a
-    // (D6 D0 61). 中 alone takes one byte only.
-    EXPECT_EQ(rc4.EncryptString(u"hello", u"中文"), rc4.EncryptString(u"hello", u"中a"));
-    EXPECT_NE(rc4.EncryptString(u"hello", u"中文"), rc4.EncryptString(u"hello", u"中"));
-    EXPECT_EQ(rc4.EncryptString(u"中", u"k"), rc4.EncryptString(u"中", u"k"));
-    EXPECT_EQ(rc4.EncryptString(u"中", u"k").size(), 4u);  // two bytes, four digits
+    for (const auto& c : cases) {
+        EXPECT_EQ(rc4.EncryptString(u"hello", c.key), c.cipher) << platform::ToAnsi(c.key);
+    }
+    // The text goes in as its ANSI bytes, D6 D0 for 中, under the key byte 6B.
+    EXPECT_EQ(rc4.EncryptString(u"中", u"k"), u"B932");
 }
 
 TEST(Rc4Test, RawTextForm) {
     clsRC4 rc4;
+    // "hi" under "Key" is 83 F6 (OpenSSL), read back through the ANSI code page.
     const std::u16string raw = rc4.EncryptString(u"hi", u"Key", false);
-    EXPECT_EQ(platform::ToAnsi(raw), FromHex(rc4.EncryptString(u"hi", u"Key")));
+    EXPECT_EQ(platform::ToAnsi(raw), "\x83\xF6");
+    EXPECT_EQ(rc4.DecryptString(raw, u"Key", false), u"hi");
 }
 
 TEST(Rc4FileTest, PlainAndHexFiles) {

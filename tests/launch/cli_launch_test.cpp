@@ -42,10 +42,10 @@ class CliLaunchTest : public ::testing::Test {
 };
 
 TEST_F(CliLaunchTest, RdpBlobRoundTrip) {
-    const Result made = Run({"rdp-blob", "encrypt", "远程 pass"});
-    if (made.status == kFailed) {
-        GTEST_SKIP() << "no data protection on this machine: " << made.err;
+    if (!testing::MachineHasIdentity()) {
+        GTEST_SKIP() << "this machine has no identity for data protection to bind to";
     }
+    const Result made = Run({"rdp-blob", "encrypt", "远程 pass"});
     ASSERT_EQ(made.status, kSuccess) << made.err;
     const std::string hex = made.out.substr(0, made.out.size() - 1);
     EXPECT_EQ(hex.find_first_not_of("0123456789ABCDEF"), std::string::npos);

@@ -37,6 +37,42 @@ bool IsUpperHex(std::string_view text) {
            text.find_first_not_of("0123456789ABCDEF") == std::string_view::npos;
 }
 
+// The example account's file, line by line as the connection file format gives it; line 21
+// ends in the blob, checked on its own.
+const char* const kWeb1Lines[27] = {
+    "screen mode id:i:1",
+    "desktopwidth:i:800",
+    "desktopheight:i:600",
+    "session bpp:i:16",
+    "winposstr:s:2,3,0,0,800,600",
+    "full address:s:10.0.0.5",
+    "compression:i:1",
+    "keyboardhook:i:2",
+    "audiomode:i:0",
+    "redirectdrives:i:0",
+    "redirectprinters:i:0",
+    "redirectcomports:i:0",
+    "redirectsmartcards:i:0",
+    "displayconnectionbar:i:1",
+    "autoreconnection enabled:i:1",
+    "authentication level:i:2",
+    "username:s:admin",
+    "domain:s:",
+    "alternate shell:s:",
+    "shell working directory:s:",
+    "password 51:b:",
+    "disable wallpaper:i:1",
+    "disable full window drag:i:1",
+    "disable menu anims:i:1",
+    "disable themes:i:0",
+    "disable cursor setting:i:0",
+    "bitmapcachepersistenable:i:1",
+};
+
+// The lines, counted from 1, that hold no placeholder and so read the same in every file.
+constexpr std::size_t kFixedLines[] = {4,  5,  7,  8,  9,  10, 11, 12, 13, 14,
+                                       15, 19, 20, 22, 23, 24, 25, 26, 27};
+
 TEST(ConnectionFileTest, ExampleAccountLineByLine) {
     Profile p;
     const auto position = AddAccount(p.accounts, Web1());
@@ -51,51 +87,22 @@ TEST(ConnectionFileTest, ExampleAccountLineByLine) {
     EXPECT_EQ(lines.back(), "");
     lines.pop_back();
 
-    const char* expected[27] = {
-        "screen mode id:i:1",
-        "desktopwidth:i:800",
-        "desktopheight:i:600",
-        "session bpp:i:16",
-        "winposstr:s:2,3,0,0,800,600",
-        "full address:s:10.0.0.5",
-        "compression:i:1",
-        "keyboardhook:i:2",
-        "audiomode:i:0",
-        "redirectdrives:i:0",
-        "redirectprinters:i:0",
-        "redirectcomports:i:0",
-        "redirectsmartcards:i:0",
-        "displayconnectionbar:i:1",
-        "autoreconnection enabled:i:1",
-        "authentication level:i:2",
-        "username:s:admin",
-        "domain:s:",
-        "alternate shell:s:",
-        "shell working directory:s:",
-        "password 51:b:",
-        "disable wallpaper:i:1",
-        "disable full window drag:i:1",
-        "disable menu anims:i:1",
-        "disable themes:i:0",
-        "disable cursor setting:i:0",
-        "bitmapcachepersistenable:i:1",
-    };
     for (std::size_t i = 0; i < 27; ++i) {
         if (i == kPasswordLine) {
-            ASSERT_EQ(lines[i].rfind(expected[i], 0), 0u) << lines[i];
-            const std::string hex = lines[i].substr(std::string(expected[i]).size());
+            ASSERT_EQ(lines[i].rfind(kWeb1Lines[i], 0), 0u) << lines[i];
+            const std::string hex = lines[i].substr(std::string(kWeb1Lines[i]).size());
             EXPECT_TRUE(IsUpperHex(hex)) << hex;
             // The blob holds the password without the cipher's zero padding.
             EXPECT_EQ(clsCryptData(p.binding).DecryptString(platform::FromAnsi(hex)), u"s3cret");
         } else {
-            EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
+            EXPECT_EQ(lines[i], kWeb1Lines[i]) << "line " << i + 1;
         }
     }
 }
 
 TEST(ConnectionFileTest, FixedLinesNeverChangeAndRewritingReplaces) {
     Profile p;
-    const auto first = AddAccount(p.accounts, Web1());
+    AddAccount(p.accounts, Web1());
     AccountSpec other;
     other.title = u"full";
     other.address = u"host.example:3390";
@@ -105,20 +112,21 @@ TEST(ConnectionFileTest, FixedLinesNeverChangeAndRewritingReplaces) {
     other.domain = u"CORP";
     const auto second = AddAccount(p.accounts, other);
 
-    const auto a = SplitCrLf(ReadBytes(
-        platform::ToNativePath(basConnection::WriteRdpFile(p.accounts, first, p.binding).path)));
     const std::filesystem::path bPath =
         platform::ToNativePath(basConnection::WriteRdpFile(p.accounts, second, p.binding).path);
     const auto b = SplitCrLf(ReadBytes(bPath));
-    ASSERT_EQ(a.size(), 28u);
     ASSERT_EQ(b.size(), 28u);
-    for (std::size_t line :
-         {4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 19, 20, 22, 23, 24, 25, 26, 27}) {
-        EXPECT_EQ(a[line - 1], b[line - 1]) << "line " << line;
+    for (const std::size_t line : kFixedLines) {
+        EXPECT_EQ(b[line - 1], kWeb1Lines[line - 1]) << "line " << line;
     }
     EXPECT_EQ(b[0], "screen mode id:i:2");
     EXPECT_EQ(b[1], "desktopwidth:i:1024");
+    EXPECT_EQ(b[2], "desktopheight:i:768");
+    EXPECT_EQ(b[5], "full address:s:host.example:3390");
+    EXPECT_EQ(b[15], "authentication level:i:0");
+    EXPECT_EQ(b[16], "username:s:u");
     EXPECT_EQ(b[17], "domain:s:CORP");
+    EXPECT_EQ(b[27], "");
 
     // Starting twice writes the same file anew, not after the old content.
     const std::string before = ReadBytes(bPath);
@@ -184,6 +192,14 @@ TEST(SafeTitleTest, RefusesWhatWouldLeaveTheProfilesFolder) {
     }
     for (const char16_t* good : {u"web1", u"服务器 一", u"a.b", u"..", u"$username$", u""}) {
         EXPECT_TRUE(IsSafeTitle(good)) << platform::ToAnsi(good);
+    }
+    // Over the ASCII range: the control characters (0x00 to 0x1F and 0x7F) and the nine of the
+    // message are refused, alone or inside a title; every other character is fine.
+    const std::u16string_view refused = u"\\/:*?\"<>|";
+    for (char16_t c = 0; c < 0x80; ++c) {
+        const bool safe = c >= 0x20 && c != 0x7F && refused.find(c) == std::u16string_view::npos;
+        EXPECT_EQ(IsSafeTitle(std::u16string(1, c)), safe) << static_cast<int>(c);
+        EXPECT_EQ(IsSafeTitle(u"a" + std::u16string(1, c) + u"b"), safe) << static_cast<int>(c);
     }
     EXPECT_EQ(std::u16string(kUnsafeTitleMessage),
               u"连接名称不能包含下列字符：\\ / : * ? \" < > |");

@@ -6,6 +6,16 @@
 #include "launch/launch_support.h"
 
 namespace quillona {
+
+bool testing::MachineHasIdentity() {
+    for (const char* file : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+        if (ReadBytes(file).find_first_not_of(" \t\r\n") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 namespace {
 
 using testing::Profile;
@@ -47,11 +57,12 @@ TEST(CryptDataPosixTest, OpensOnlyUnderTheSameMachineIdentity) {
 }
 
 TEST(CryptDataPosixTest, MachinesOwnIdentityWorks) {
-    clsCryptData crypt;
-    const std::u16string blob = crypt.EncryptString(u"s3cret");
-    if (blob.empty()) {
+    if (!testing::MachineHasIdentity()) {
         GTEST_SKIP() << "this machine has no machine-id";
     }
+    clsCryptData crypt;
+    const std::u16string blob = crypt.EncryptString(u"s3cret");
+    ASSERT_FALSE(blob.empty()) << "the machine has an identity, yet nothing was protected";
     EXPECT_EQ(crypt.DecryptString(blob), u"s3cret");
 }
 

@@ -15,7 +15,9 @@
 #include "app/basMainService.h"
 #include "launch/Launcher.h"
 #include "launch/SafeTitle.h"
+#include "launch/clsCryptData.h"
 #include "launch/launch_support.h"
+#include "platform/ansi.h"
 #include "platform/utf.h"
 #include "support/host.h"
 #include "support/text.h"
@@ -203,11 +205,20 @@ TEST_F(LaunchPosixTest, RemoteDesktopGetsThePasswordOnStandardInputOnly) {
     EXPECT_EQ(Recorded("xfreerdp", pid, "args"), ArgList({argv.begin() + 1, argv.end()}));
     EXPECT_EQ(Recorded("xfreerdp", pid, "stdin"), Utf8(password) + "\n");
     EXPECT_EQ(Recorded("xfreerdp", pid, "env").find(Utf8(u"Pa ss")), std::string::npos);
-    // The client read the whole file before it was emptied.
-    const auto seen = SplitCrLf(Recorded("xfreerdp", pid, "file"));
+    // The client read the whole file before it was emptied. The password is in it only as the
+    // protected blob, never as text.
+    const std::string read = Recorded("xfreerdp", pid, "file");
+    const auto seen = SplitCrLf(read);
     ASSERT_EQ(seen.size(), 28u);
     EXPECT_EQ(seen[5], "full address:s:10.1.2.3");
-    EXPECT_EQ(seen[20].find("s3cret"), std::string::npos);
+    for (const std::string& form : {Utf8(password), platform::ToAnsi(password)}) {
+        EXPECT_EQ(read.find(form), std::string::npos) << form;
+    }
+    const std::string blobLine = "password 51:b:";
+    ASSERT_EQ(seen[20].rfind(blobLine, 0), 0u) << seen[20];
+    const std::string blob = seen[20].substr(blobLine.size());
+    EXPECT_EQ(blob.find_first_not_of("0123456789ABCDEF"), std::string::npos) << blob;
+    EXPECT_EQ(clsCryptData(p_.binding).DecryptString(platform::FromAnsi(blob)), password);
 
     // IsSaveRdpFile off: the file stays, emptied.
     EXPECT_GT(fs::file_size(file), 0u);

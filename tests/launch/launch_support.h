@@ -110,6 +110,12 @@ class StandInProcesses final : public platform::ProcessService {
     std::vector<std::u16string> opened;
 };
 
+// Whether this machine has the identity that data protection binds its blobs to, judged by the
+// tests themselves rather than by the protection code: on Linux a /etc/machine-id or
+// /var/lib/dbus/machine-id that is not blank; Windows binds blobs to the machine itself, which
+// always has one. Defined beside each platform's own launch tests.
+bool MachineHasIdentity();
+
 // The lines of a CR LF text; a text ending in CR LF gives a last empty element.
 inline std::vector<std::string> SplitCrLf(const std::string& text) {
     std::vector<std::string> lines;

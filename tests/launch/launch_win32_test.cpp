@@ -10,6 +10,12 @@
 #include "support/host.h"
 
 namespace quillona {
+
+// The system's data protection binds blobs to the machine itself.
+bool testing::MachineHasIdentity() {
+    return true;
+}
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -316,11 +316,17 @@ TEST(AccountsFileTest, SaveKeepsThePreviousFileAsBackup) {
     const std::u16string profile = platform::FromNativePath(dir.path());
     clsAccounts store(profile);
     ASSERT_TRUE(store.SaveAccounts().ok);
-    const std::string first = ReadBytes(dir.path() / "Accounts.dat");
-    store.Add(1, u"t", u"h", u"", u"", 1024, 768, 1, u"", 0, u"", false, 0, 0);
+    store.Add(1, u"t", u"10.0.0.9", u"user", u"ABCD", 800, 600, 2, u"DOM", 1, u"2008/6/1/9:5", true,
+              0, 1);
+    store.Add(2, u"s", u"h", u"", u"", 1024, 768, 1, u"", 0, u"", false, 0, 0);  // short address
     ASSERT_TRUE(store.SaveAccounts().ok);
-    EXPECT_EQ(ReadBytes(dir.path() / "Accounts.dat"), store.AccountsBytes());
-    EXPECT_EQ(ReadBytes(dir.path() / "Accounts.dat.bak"), first);
+    const std::string saved = ReadBytes(dir.path() / "Accounts.dat");
+    const std::string expected =
+        Written({}, {"1,t,10.0.0.9,user,ABCD,800,600,2,DOM,1,2008/6/1/9:5,True,0,1",
+                     "2,s,h,,,1024,768,1,,0,,False,0,0"});
+    EXPECT_EQ(saved.size(), expected.size());
+    EXPECT_EQ(Decipher(saved), expected);
+    EXPECT_EQ(Decipher(ReadBytes(dir.path() / "Accounts.dat.bak")), Written({}));
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir.path())) {
         names.push_back(entry.path().filename().string());

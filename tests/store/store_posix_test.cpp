@@ -2,16 +2,21 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/posix/wine_registry.h"
@@ -184,6 +189,80 @@ TEST(SaveFailureTest, AFullDiskLeavesTheOldFile) {
     EXPECT_EQ(files, 1u);  // no temporary file left behind
 }
 
+// The changes of names in a folder, as the kernel reports them, in their order.
+class FolderWatch {
+  public:
+    explicit FolderWatch(const fs::path& folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        ok_ = fd_ >= 0 &&
+              ::inotify_add_watch(fd_, folder.c_str(),
+                                  IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO) >= 0;
+    }
+    ~FolderWatch() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    FolderWatch(const FolderWatch&) = delete;
+    FolderWatch& operator=(const FolderWatch&) = delete;
+    bool ok() const { return ok_; }
+
+    // The events so far: what happened, and to which name.
+    std::vector<std::pair<std::string, std::string>> Events() {
+        std::vector<std::pair<std::string, std::string>> events;
+        alignas(inotify_event) char buffer[64 * 1024];
+        ssize_t n = 0;
+        while ((n = ::read(fd_, buffer, sizeof buffer)) > 0) {
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(p);
+                const char* what = (e->mask & IN_CREATE)       ? "create"
+                                   : (e->mask & IN_DELETE)     ? "delete"
+                                   : (e->mask & IN_MOVED_FROM) ? "moved from"
+                                   : (e->mask & IN_MOVED_TO)   ? "moved to"
+                                                               : "other";
+                events.emplace_back(what, e->len > 0 ? e->name : "");
+                p += sizeof(inotify_event) + e->len;
+            }
+        }
+        return events;
+    }
+
+  private:
+    int fd_;
+    bool ok_ = false;
+};
+
+// A save never takes the name Accounts.dat away, not even for a moment: the backup is made
+// beside the file, and the new file is renamed over it. The folder's events show each step in
+// order, so a save that moved the file aside first is seen every time, however short the gap.
+TEST(SaveReplacementTest, TheAccountsFileNeverLeavesItsName) {
+    TempDir dir;
+    const std::u16string profile = platform::FromNativePath(dir.path());
+    clsAccounts small(profile);
+    clsAccounts large(profile);
+    testing::FillSaveLoopStore(small, testing::kSmallStoreAccounts);
+    testing::FillSaveLoopStore(large, testing::kLargeStoreAccounts);
+    const fs::path file = dir.path() / "Accounts.dat";
+    ASSERT_TRUE(small.SaveAccounts().ok);
+    const std::string smallFile = ReadBytes(file);
+
+    FolderWatch watch(dir.path());
+    ASSERT_TRUE(watch.ok()) << std::strerror(errno);
+    ASSERT_TRUE(large.SaveAccounts().ok);  // a backup made for the first time
+    const std::string largeFile = ReadBytes(file);
+    ASSERT_NE(largeFile, smallFile);
+    ASSERT_TRUE(small.SaveAccounts().ok);  // and replaced
+    int replaced = 0;
+    for (const auto& [what, name] : watch.Events()) {
+        if (name == "Accounts.dat") {
+            EXPECT_EQ(what, "moved to") << "the accounts file was " << what;
+            ++replaced;
+        }
+    }
+    EXPECT_EQ(replaced, 2);
+    EXPECT_EQ(ReadBytes(file), smallFile);
+    EXPECT_EQ(ReadBytes(dir.path() / "Accounts.dat.bak"), largeFile);
+}
+
 TEST(SaveCrashTest, AKilledSaveNeverLosesTheAccounts) {
     TempDir dir;
     const std::u16string profile = platform::FromNativePath(dir.path());
@@ -236,6 +315,11 @@ TEST(SaveCrashTest, AKilledSaveNeverLosesTheAccounts) {
 
         const std::string bytes = ReadBytes(dir.path() / "Accounts.dat");
         ASSERT_TRUE(bytes == smallBytes || bytes == largeBytes) << "round " << round;
+        // The backup, where there is one at this moment, is a whole earlier file.
+        if (fs::exists(dir.path() / "Accounts.dat.bak")) {
+            const std::string backup = ReadBytes(dir.path() / "Accounts.dat.bak");
+            ASSERT_TRUE(backup == smallBytes || backup == largeBytes) << "round " << round;
+        }
         ++(bytes == smallBytes ? sawSmall : sawLarge);
         clsAccounts back(profile);
         back.ReadAccounts(u"", u"");

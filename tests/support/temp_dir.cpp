@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -44,6 +45,11 @@ std::string ReadBytes(const std::filesystem::path& path) {
 
 bool AnsiIsGbk() {
     return platform::ToAnsi(u"中") == "\xD6\xD0";
+}
+
+bool GbkExpected() {
+    const char* value = std::getenv("QUILLONA_EXPECT_GBK");
+    return value != nullptr && std::string_view(value) == "1";
 }
 
 }  // namespace quillona::testing

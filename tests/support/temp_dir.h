@@ -30,12 +30,20 @@ std::string ReadBytes(const std::filesystem::path& path);
 // machine's locale).
 bool AnsiIsGbk();
 
+// True when the run was started to test under the code page 936 (QUILLONA_EXPECT_GBK=1 in the
+// environment), so that a test needing it must not be skipped.
+bool GbkExpected();
+
 }  // namespace quillona::testing
 
-// Skips a test that needs the ANSI code page 936.
-#define QUILLONA_REQUIRE_GBK()                                             \
-    do {                                                                   \
-        if (!::quillona::testing::AnsiIsGbk()) {                           \
-            GTEST_SKIP() << "the system's ANSI code page is not 936 here"; \
-        }                                                                  \
+// Skips a test that needs the ANSI code page 936, or fails it where that code page was expected:
+// a locale that did not take must not pass as a run with the tests skipped.
+#define QUILLONA_REQUIRE_GBK()                                                             \
+    do {                                                                                   \
+        if (!::quillona::testing::AnsiIsGbk()) {                                           \
+            if (::quillona::testing::GbkExpected()) {                                      \
+                FAIL() << "QUILLONA_EXPECT_GBK is set, but the ANSI code page is not 936"; \
+            }                                                                              \
+            GTEST_SKIP() << "the system's ANSI code page is not 936 here";                 \
+        }                                                                                  \
     } while (false)

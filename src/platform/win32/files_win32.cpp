@@ -160,8 +160,19 @@ bool FileReplacement::Commit(const std::filesystem::path* backup) {
     CloseHandle(static_cast<HANDLE>(handle_));
     handle_ = nullptr;
     if (backup != nullptr) {
-        // The previous file is copied, not moved, so that the destination never goes missing.
-        CopyFileW(destination_.c_str(), backup->c_str(), FALSE);
+        // A hard link keeps the previous file under the backup name without copying it, so
+        // that a backup is whole at every moment and the destination never goes missing. Where
+        // the file system has no hard links, a copy under another name is moved into place.
+        DeleteFileW(backup->c_str());
+        if (!CreateHardLinkW(backup->c_str(), destination_.c_str(), nullptr) &&
+            GetLastError() != ERROR_FILE_NOT_FOUND) {
+            const std::wstring part = backup->native() + L".part";
+            if (CopyFileW(destination_.c_str(), part.c_str(), FALSE)) {
+                MoveFileExW(part.c_str(), backup->c_str(),
+                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+            }
+            DeleteFileW(part.c_str());
+        }
     }
     if (!MoveFileExW(temporary_.c_str(), destination_.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
