@@ -1,0 +1,129 @@
+#include "ui/Program.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QLocalSocket>
+
+#include "platform/files.h"
+#include "ui/WindowServices.h"
+
+// The pictures are compiled into this static library; its users must register them.
+static void InitResources() {
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace quillona::ui {
+namespace {
+
+constexpr int kConnectTimeoutMs = 1000;
+
+std::u16string ProfileOf(const std::u16string& programFolder) {
+    return platform::FromNativePath(platform::ToNativePath(programFolder) / "Profiles");
+}
+
+}  // namespace
+
+QString Program::InstanceName(const std::u16string& profileFolder) {
+    const QByteArray key = QCryptographicHash::hash(
+        QString::fromStdU16String(profileFolder).toUtf8(), QCryptographicHash::Sha256);
+    return QStringLiteral("quillona-") + QString::fromLatin1(key.toHex().left(24));
+}
+
+Program::Program(std::u16string programFolder, Prompt& prompt)
+    : programFolder_(std::move(programFolder)),
+      profile_(ProfileOf(programFolder_)),
+      prompt_(prompt),
+      lock_(profile_),
+      store_(profile_),
+      host_(store_, prompt_, later_) {
+    InitResources();
+}
+
+Program::~Program() {
+    later_.RunAllNow();  // no connection file outlives the program
+    gate_.reset();
+    main_.reset();
+}
+
+bool Program::CheckExist() {
+    QLocalSocket socket;
+    socket.connectToServer(InstanceName(profile_));
+    if (!socket.waitForConnected(kConnectTimeoutMs)) {
+        return false;
+    }
+    socket.write("show\n");
+    socket.waitForBytesWritten(kConnectTimeoutMs);
+    socket.disconnectFromServer();
+    return true;
+}
+
+// Later starts for the same folder bring this one forward: the gate while it is up.
+void Program::Listen() {
+    const QString name = InstanceName(profile_);
+    QLocalServer::removeServer(name);
+    server_.setSocketOptions(QLocalServer::UserAccessOption);
+    server_.listen(name);
+    QObject::connect(&server_, &QLocalServer::newConnection, main_.get(), [this] {
+        while (QLocalSocket* socket = server_.nextPendingConnection()) {
+            socket->deleteLater();
+        }
+        if (gate_ && gate_->isVisible()) {
+            gate_->raise();
+            gate_->activateWindow();
+        } else if (main_) {
+            main_->Restore();
+        }
+    });
+}
+
+Program::Start Program::Run() {
+    InitControlClasses();
+    if (CheckExist()) {
+        return Start::kOtherRunning;  // nothing is written here
+    }
+    // The program is Accounts.dat's one writer for as long as it runs.
+    const SaveResult locked = lock_.Take(kWriterWait);
+    if (!locked.ok) {
+        prompt_.MessageBox(locked.error, kAppTitle, PromptIcon::kError, PromptButtons::kOk);
+        return Start::kRefused;
+    }
+    const ReadResult read = store_.ReadAccounts();
+    if (!read.ok) {
+        prompt_.MessageBox(read.error, kAppTitle, PromptIcon::kError, PromptButtons::kOk);
+        return Start::kRefused;
+    }
+    if (read.skippedLines > 0) {
+        const SaveResult kept = store_.KeepSkippedOriginal(SystemClock().Now());
+        if (!kept.ok) {
+            prompt_.MessageBox(kept.error, kAppTitle, PromptIcon::kError, PromptButtons::kOk);
+            return Start::kRefused;
+        }
+        prompt_.MessageBox(store_.SkippedLinesMessage(), kAppTitle, PromptIcon::kWarning,
+                           PromptButtons::kOk);
+    }
+
+    main_ = std::make_unique<frmMain>(host_, prompt_, programFolder_);
+    frmMain* main = main_.get();
+    host_.restoreMainWindow = [main] {
+        if (main->isMinimized()) {
+            main->showNormal();
+        }
+    };
+    host_.minimizeMainWindow = [main] { main->showMinimized(); };
+    host_.endProgram = [main] { main->EndProgram(); };
+    main_->RefreshAccounts();
+    Listen();
+
+    if (store_.Settings().HasManagementPassword()) {
+        gate_ = std::make_unique<frmLogin>(store_.Settings(), prompt_, main_->windowIcon());
+        QObject::connect(gate_.get(), &QDialog::accepted, main, [main] { main->ShowAndFocus(); });
+        // Closed by any means but the right password: the program ends, nothing saved.
+        QObject::connect(gate_.get(), &QDialog::rejected, main, [] { QCoreApplication::exit(0); });
+        gate_->show();
+    } else {
+        main_->ShowAndFocus();
+    }
+    return Start::kRunning;
+}
+
+}  // namespace quillona::ui

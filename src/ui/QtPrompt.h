@@ -1,0 +1,22 @@
+// The prompt interface over message boxes, owned by the window that asks.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "app/Prompt.h"
+
+namespace quillona::ui {
+
+class QtPrompt final : public Prompt {
+  public:
+    // The boxes are owned by the current owner window (none: top-level).
+    void SetOwner(QWidget* owner) { owner_ = owner; }
+    PromptAnswer MessageBox(const std::u16string& text, const std::u16string& title,
+                            PromptIcon icon, PromptButtons buttons) override;
+
+  private:
+    QPointer<QWidget> owner_;
+};
+
+}  // namespace quillona::ui

@@ -1,0 +1,422 @@
+#include "ui/frmMain.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMouseEvent>
+
+#include "app/basMainService.h"
+#include "store/clsAccounts.h"
+#include "ui/WindowServices.h"
+#include "ui/frmAbout.h"
+#include "ui_frmMain.h"
+
+namespace quillona::ui {
+namespace {
+
+constexpr int kFrameWidth = 5820;
+constexpr int kFrameTop = 1200;
+constexpr int kWindowWidth = 6135;
+constexpr std::chrono::milliseconds kSlideInterval{8};
+
+int Px(int twips) {
+    return twips / frmMain::kTwipsPerPixel;
+}
+
+void Apply(QPushButton* button, const forms::ControlState& state) {
+    button->setEnabled(state.Enabled);
+    button->setText(QString::fromStdU16String(state.Caption));
+}
+
+}  // namespace
+
+frmMain::frmMain(LaunchHost& host, Prompt& prompt, std::u16string programFolder)
+    : ui_(std::make_unique<Ui::frmMain>()),
+      host_(host),
+      prompt_(prompt),
+      programFolder_(std::move(programFolder)),
+      model_(host),
+      list_(host.accounts),
+      menu_(this) {
+    ui_->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(QIcon(QStringLiteral(":/app.svg")));
+    ui_->Picture1->setPixmap(QIcon(QStringLiteral(":/banner.svg")).pixmap(403, 71));
+    ui_->lblHomePage->setText(QString::fromStdU16String(forms::kHomePage));
+    ui_->lblHomePage->setStyleSheet(QStringLiteral("color: white;"));
+    ui_->lblPowered->setStyleSheet(QStringLiteral("color: palette(mid);"));
+
+    // The list: a report view of the store, one selected row at a time.
+    ui_->lvAccounts->setModel(&list_);
+    ui_->lvAccounts->setSelectionMode(QAbstractItemView::SingleSelection);
+    ui_->lvAccounts->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ui_->lvAccounts->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui_->lvAccounts->setColumnWidth(0, Px(1900));
+    ui_->lvAccounts->setColumnWidth(1, Px(2200));
+    ui_->lvAccounts->viewport()->installEventFilter(this);
+
+    // Load: the panels side by side, the window as wide as one of them.
+    ui_->Frame1->resize(Px(kFrameWidth), ui_->Frame1->height());
+    ui_->Frame2->setGeometry(Px(forms::kFrame2Home), Px(kFrameTop), Px(kFrameWidth),
+                             ui_->Frame1->height());
+    ui_->Frame2->show();
+    setFixedSize(Px(kWindowWidth) - 6, height());
+    FlattenListHeader(ui_->lvAccounts);
+    if (host.accounts.Settings().IsWindowTop) {
+        SetWindowTopMost(this, true);
+    }
+    setMouseTracking(true);
+    ui_->lblPowered->setMouseTracking(true);
+    for (QWidget* label : {ui_->lblPowered, ui_->lblHomePage}) {
+        label->installEventFilter(this);
+    }
+
+    tray_.TrayIcon(QIcon(QStringLiteral(":/tray.svg")));
+    tray_.TrayTip(QString::fromStdU16String(forms::kTrayTip));
+    connect(&tray_, &cSysTray::MouseDown, this, &frmMain::stMinSysTray_MouseDown);
+
+    connect(ui_->cmdConnection, &QPushButton::clicked, this, &frmMain::cmdConnection_Click);
+    connect(ui_->cmdNewAccounts, &QPushButton::clicked, this, &frmMain::cmdNewAccounts_Click);
+    connect(ui_->cmdModify, &QPushButton::clicked, this, &frmMain::cmdModify_Click);
+    connect(ui_->cmdRemove, &QPushButton::clicked, this, &frmMain::cmdRemove_Click);
+    connect(ui_->cmdUp, &QPushButton::clicked, this, &frmMain::cmdUp_Click);
+    connect(ui_->cmdDown, &QPushButton::clicked, this, &frmMain::cmdDown_Click);
+    connect(ui_->cmdHelp, &QPushButton::clicked, this, &frmMain::cmdHelp_Click);
+    connect(ui_->cmdAbout, &QPushButton::clicked, this, &frmMain::cmdAbout_Click);
+    connect(ui_->cmdAdvanced, &QPushButton::clicked, this, &frmMain::cmdAdvanced_Click);
+    connect(ui_->cmdOption, &QPushButton::clicked, this, &frmMain::cmdOption_Click);
+    connect(ui_->cmdCancel, &QPushButton::clicked, this, &frmMain::cmdCancel_Click);
+    connect(ui_->lvAccounts, &QTreeView::doubleClicked, this, &frmMain::lvAccounts_DblClick);
+    connect(&list_, &AccountListModel::ItemCheck, this, &frmMain::lvAccounts_ItemCheck);
+    connect(ui_->lvAccounts->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &frmMain::lvAccounts_SelectionChanged);
+    connect(&slide_, &QTimer::timeout, this, &frmMain::SlideStep);
+    slide_.setInterval(kSlideInterval);
+
+    connect(menu_.mnuConnection, &QAction::triggered, this, [this] {
+        model_.mnuConnection_Click();
+        Sync();
+    });
+    connect(menu_.mnuNewAccounts, &QAction::triggered, this,
+            [this] { Do(model_.mnuNewAccounts_Click()); });
+    connect(menu_.mnuSaveRDP, &QAction::triggered, this, [this] { model_.mnuSaveRDP_Click(); });
+    connect(menu_.mnuDelRDP, &QAction::triggered, this, [this] { model_.mnuDelRDP_Click(); });
+    connect(menu_.mnuRemove, &QAction::triggered, this, [this] {
+        model_.mnuRemove_Click();
+        list_.Rebuild();
+        Sync();
+    });
+    connect(menu_.mnuUpMove, &QAction::triggered, this, [this] {
+        model_.mnuUpMove_Click();
+        list_.Rebuild();
+        Sync();
+        ui_->lvAccounts->setFocus();
+    });
+    connect(menu_.mnuDownMove, &QAction::triggered, this, [this] {
+        model_.mnuDownMove_Click();
+        list_.Rebuild();
+        Sync();
+        ui_->lvAccounts->setFocus();
+    });
+    connect(menu_.mnuAttribute, &QAction::triggered, this,
+            [this] { Do(model_.mnuAttribute_Click()); });
+    connect(menu_.mnuMinimize, &QAction::triggered, this,
+            [this] { Do(model_.mnuMinimize_Click()); });
+    connect(menu_.mnuMaximize, &QAction::triggered, this,
+            [this] { Do(model_.mnuMaximize_Click()); });
+    connect(menu_.mnuAdvanced, &QAction::triggered, this,
+            [this] { Do(model_.mnuAdvanced_Click()); });
+    connect(menu_.mnuTools, &QAction::triggered, this, [this] { Do(model_.mnuTools_Click()); });
+    connect(menu_.mnuHomePage, &QAction::triggered, this,
+            [this] { Do(model_.mnuHomePage_Click()); });
+    connect(menu_.mnuAbout, &QAction::triggered, this, [this] { Do(model_.mnuAbout_Click()); });
+    connect(menu_.mnuExit, &QAction::triggered, this, [this] { Do(model_.mnuExit_Click()); });
+
+    model_.Form_Load();
+    Sync();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::Sync() {
+    syncing_ = true;
+    Apply(ui_->cmdConnection, model_.cmdConnection);
+    Apply(ui_->cmdNewAccounts, model_.cmdNewAccounts);
+    Apply(ui_->cmdModify, model_.cmdModify);
+    Apply(ui_->cmdRemove, model_.cmdRemove);
+    Apply(ui_->cmdUp, model_.cmdUp);
+    Apply(ui_->cmdDown, model_.cmdDown);
+    Apply(ui_->cmdHelp, model_.cmdHelp);
+    Apply(ui_->cmdAbout, model_.cmdAbout);
+    Apply(ui_->cmdCancel, model_.cmdCancel);
+    Apply(ui_->cmdAdvanced, model_.cmdAdvanced);
+    Apply(ui_->cmdOption, model_.cmdOption);
+    ui_->Frame1->move(Px(model_.Frame1Left), ui_->Frame1->y());
+    ui_->Frame2->move(Px(model_.Frame2Left), ui_->Frame2->y());
+    SelectRow(model_.SelectedRow);
+    menu_.Sync(model_.menu);
+    syncing_ = false;
+}
+
+void frmMain::SelectRow(std::int16_t row) {
+    QItemSelectionModel* selection = ui_->lvAccounts->selectionModel();
+    if (row < 1 || row > list_.rowCount()) {
+        selection->clearSelection();
+        return;
+    }
+    const QModelIndex index = list_.index(row - 1, 0);
+    selection->setCurrentIndex(index,
+                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ui_->lvAccounts->scrollTo(index);
+}
+
+std::int16_t frmMain::RowAt(QPoint viewportPos) const {
+    const QModelIndex index = ui_->lvAccounts->indexAt(viewportPos);
+    return index.isValid() ? static_cast<std::int16_t>(index.row() + 1) : 0;
+}
+
+void frmMain::RefreshAccounts(std::int16_t select) {
+    list_.Rebuild();
+    model_.RefreshAccounts(select);
+    Sync();
+}
+
+void frmMain::RefreshForm() {
+    model_.RefreshForm();
+    Sync();
+}
+
+void frmMain::ShowAndFocus() {
+    show();
+    (model_.cmdConnection.Enabled ? ui_->cmdConnection : ui_->cmdNewAccounts)->setFocus();
+}
+
+void frmMain::NotYet() {
+    prompt_.MessageBox(u"尚未提供", kAppTitle, PromptIcon::kInformation, PromptButtons::kOk);
+}
+
+void frmMain::Do(forms::MainCommand command, QPoint at) {
+    using forms::MainCommand;
+    if (at.isNull()) {
+        at = QCursor::pos();
+    }
+    switch (command) {
+        case MainCommand::kNone:
+            break;
+        case MainCommand::kPopupAccountMenu:
+            menu_.Sync(model_.menu);
+            menu_.mnuPopup.popup(at);
+            break;
+        case MainCommand::kPopupToolMenu:
+            menu_.Sync(model_.menu);
+            menu_.mnuToolPopup.popup(at);
+            break;
+        case MainCommand::kOpenProperties: {
+            const std::int16_t row = model_.SelectedRow;
+            NotYet();
+            RefreshAccounts(row);  // the properties rebuild the list, whatever was chosen
+            break;
+        }
+        case MainCommand::kOpenEditor:
+        case MainCommand::kOpenAdvanced:
+        case MainCommand::kOpenEncryption:
+            NotYet();
+            break;
+        case MainCommand::kOpenAbout: {
+            frmAbout about(host_.accounts.Settings().IsWindowTop, this);
+            openDialog_ = &about;
+            about.exec();
+            break;
+        }
+        case MainCommand::kOpenHelp:
+            basMainService::OpenWithShell(
+                forms::HelpFile(programFolder_, qEnvironmentVariable("windir").toStdU16String()));
+            break;
+        case MainCommand::kOpenHomePage:
+            basMainService::OpenWithShell(forms::kHomePage);
+            break;
+        case MainCommand::kStartSlide:
+            Sync();
+            slide_.start();
+            break;
+        case MainCommand::kMinimizeToTray:
+            MinimizeToTray();
+            break;
+        case MainCommand::kRestore:
+            Restore();
+            break;
+        case MainCommand::kEndProgram:
+            EndProgram();
+            break;
+    }
+    Sync();
+}
+
+void frmMain::EndProgram() {
+    closing_ = true;
+    tray_.InTray(false);
+    QCoreApplication::exit(0);
+}
+
+void frmMain::SlideStep() {
+    if (!model_.SlideStep()) {
+        slide_.stop();
+    }
+    Sync();
+}
+
+void frmMain::MinimizeToTray() {
+    tray_.InTray(true);
+    if (tray_.Shown() || cSysTray::Available()) {
+        hide();
+    } else {
+        showMinimized();  // without a notification area the window would be out of reach
+    }
+}
+
+void frmMain::Restore() {
+    if (openDialog_) {
+        openDialog_->reject();
+    }
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    showNormal();
+    tray_.InTray(false);
+    activateWindow();
+    raise();
+}
+
+void frmMain::cmdConnection_Click() {
+    model_.cmdConnection_Click();
+    Sync();
+}
+void frmMain::cmdNewAccounts_Click() {
+    Do(model_.cmdNewAccounts_Click());
+}
+void frmMain::cmdModify_Click() {
+    Do(model_.cmdModify_Click());
+}
+void frmMain::cmdRemove_Click() {
+    model_.cmdRemove_Click();
+    list_.Rebuild();
+    Sync();
+}
+void frmMain::cmdUp_Click() {
+    model_.cmdUp_Click();
+    list_.Rebuild();
+    Sync();
+    ui_->lvAccounts->setFocus();
+}
+void frmMain::cmdDown_Click() {
+    model_.cmdDown_Click();
+    list_.Rebuild();
+    Sync();
+    ui_->lvAccounts->setFocus();
+}
+void frmMain::cmdHelp_Click() {
+    Do(forms::MainCommand::kOpenHelp);
+}
+void frmMain::cmdAbout_Click() {
+    Do(forms::MainCommand::kOpenAbout);
+}
+void frmMain::cmdAdvanced_Click() {
+    Do(model_.cmdAdvanced_Click());
+}
+void frmMain::cmdOption_Click() {
+    Do(model_.cmdOption_Click());
+}
+void frmMain::cmdCancel_Click() {
+    Do(model_.cmdCancel_Click());
+}
+
+void frmMain::lvAccounts_DblClick() {
+    Do(model_.lvAccounts_DblClick());
+}
+
+void frmMain::lvAccounts_ItemCheck(int row, bool checked) {
+    model_.lvAccounts_ItemCheck(static_cast<std::int16_t>(row), checked);
+    Sync();
+}
+
+void frmMain::lvAccounts_SelectionChanged() {
+    if (syncing_) {
+        return;
+    }
+    const QModelIndexList rows = ui_->lvAccounts->selectionModel()->selectedRows();
+    model_.lvAccounts_SelectionChanged(
+        rows.isEmpty() ? 0 : static_cast<std::int16_t>(rows.front().row() + 1));
+    Sync();
+}
+
+void frmMain::stMinSysTray_MouseDown(int button, int) {
+    Do(model_.stMinSysTray_MouseDown(button));
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->lvAccounts->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress ||
+            event->type() == QEvent::MouseButtonRelease) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const int button = mouse->button() == Qt::RightButton  ? 2
+                               : mouse->button() == Qt::LeftButton ? 1
+                                                                   : 4;
+            const std::int16_t row = RowAt(mouse->position().toPoint());
+            if (event->type() == QEvent::MouseButtonPress) {
+                model_.lvAccounts_MouseDown(row, button);
+                if (row == 0) {
+                    Sync();
+                    return true;
+                }
+            } else {
+                // The view has handled the press: the row under the mouse is the selection.
+                const auto command = model_.lvAccounts_MouseUp(row, button);
+                Sync();
+                Do(command, mouse->globalPosition().toPoint());
+            }
+        }
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonRelease &&
+        (watched == ui_->lblHomePage || watched == ui_->lblPowered)) {
+        Do(forms::MainCommand::kOpenHomePage);
+    } else if (event->type() == QEvent::MouseMove && watched == ui_->lblPowered) {
+        ui_->lblPowered->setStyleSheet(QStringLiteral("color: rgb(192, 192, 255);"));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmMain::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        Do(model_.Form_MouseDown(2), event->globalPosition().toPoint());
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void frmMain::mouseMoveEvent(QMouseEvent* event) {
+    ui_->lblPowered->setStyleSheet(QStringLiteral("color: palette(mid);"));
+    QWidget::mouseMoveEvent(event);
+}
+
+void frmMain::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && isMinimized() &&
+        model_.HidesToTray(cSysTray::Available())) {
+        tray_.InTray(true);
+        QTimer::singleShot(0, this, &QWidget::hide);
+    }
+    QWidget::changeEvent(event);
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    if (closing_ || model_.QueryClose()) {
+        closing_ = true;
+        tray_.InTray(false);
+        event->accept();
+        QCoreApplication::exit(0);
+        return;
+    }
+    event->ignore();
+}
+
+}  // namespace quillona::ui

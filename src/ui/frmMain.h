@@ -1,0 +1,99 @@
+// The main window over its form model: the account list, the buttons, the sliding panels, the
+// context menus and the tray icon. Every handler passes to the model, then the window shows
+// what the model holds and does what it asks.
+#pragma once
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+#include "forms/frmMainModel.h"
+#include "ui/AccountListModel.h"
+#include "ui/QtPrompt.h"
+#include "ui/cSysTray.h"
+#include "ui/frmMenu.h"
+
+namespace Ui {
+class frmMain;
+}
+
+namespace quillona::ui {
+
+class frmMain final : public QWidget {
+    Q_OBJECT
+
+  public:
+    // `programFolder` is where the help file is looked for.
+    frmMain(LaunchHost& host, Prompt& prompt, std::u16string programFolder);
+    ~frmMain() override;
+
+    void RefreshAccounts(std::int16_t select = 0);
+    void RefreshForm();
+    // Shows the window with the focus on the connect button when it is on, else on new.
+    void ShowAndFocus();
+    // Closes the window, which runs the close sequence.
+    void ExitForm() { close(); }
+    // Ends the program at once, after a save done elsewhere (the launcher's close-after-run).
+    void EndProgram();
+
+    forms::frmMainModel& model() { return model_; }
+    Ui::frmMain* ui() const { return ui_.get(); }
+    frmMenu& menus() { return menu_; }
+    cSysTray& stMinSysTray() { return tray_; }
+    AccountListModel& listModel() { return list_; }
+
+    // The window the core's messages belong to (this, or a dialog it opened).
+    static constexpr int kTwipsPerPixel = 15;
+
+    // Restores the window from the tray (closing the dialogs it opened).
+    void Restore();
+    // Hides the window into the notification area.
+    void MinimizeToTray();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void Sync();
+    void Do(forms::MainCommand command, QPoint at = {});
+    void SelectRow(std::int16_t row);
+    std::int16_t RowAt(QPoint viewportPos) const;
+
+    void cmdConnection_Click();
+    void cmdNewAccounts_Click();
+    void cmdModify_Click();
+    void cmdRemove_Click();
+    void cmdUp_Click();
+    void cmdDown_Click();
+    void cmdHelp_Click();
+    void cmdAbout_Click();
+    void cmdAdvanced_Click();
+    void cmdOption_Click();
+    void cmdCancel_Click();
+    void lvAccounts_DblClick();
+    void lvAccounts_ItemCheck(int row, bool checked);
+    void lvAccounts_SelectionChanged();
+    void stMinSysTray_MouseDown(int button, int id);
+    void SlideStep();
+    void NotYet();
+
+    std::unique_ptr<Ui::frmMain> ui_;
+    LaunchHost& host_;
+    Prompt& prompt_;
+    std::u16string programFolder_;
+    forms::frmMainModel model_;
+    AccountListModel list_;
+    frmMenu menu_;
+    cSysTray tray_;
+    QTimer slide_;
+    QPointer<QDialog> openDialog_;
+    bool syncing_ = false;
+    bool closing_ = false;
+};
+
+}  // namespace quillona::ui

@@ -1,0 +1,5 @@
+#include "ui/Main.h"
+
+int main(int argc, char** argv) {
+    return quillona::ui::Main(argc, argv);
+}
