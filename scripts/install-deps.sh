@@ -14,8 +14,8 @@ packages=(
   g++-mingw-w64-x86-64-posix wine wine64 locales
   # Remote Desktop: the client, and a server on loopback for the end-to-end test
   freerdp2-x11 xvfb xauth xrdp tigervnc-standalone-server
-  # the tray test: a notification area on Xvfb
-  trayer
+  # the tray test: a notification area on Xvfb, and a real click on its icon
+  trayer xdotool x11-utils
 )
 
 missing=()

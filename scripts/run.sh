@@ -5,8 +5,4 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build -j2
-if [ -x build/src/ui/quillona ]; then
-  exec build/src/ui/quillona "$@"
-fi
-# Until the windows exist, the command-line companion stands in for the program.
-build/src/cli/quillona-cli "$@" || true
+exec build/src/ui/quillona "$@"

@@ -1,0 +1,271 @@
+// The program's windows on Qt's offscreen platform: start-up with and without the gate, a
+// fresh install, a second start, files that cannot be used, the close sequence, the list's
+// icons, and a session of clicks whose result is read back from Accounts.dat.
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+#include <chrono>
+#include <filesystem>
+
+#include "forms/frmMainModel.h"
+#include "support/temp_dir.h"
+#include "support/text.h"
+#include "ui/Program.h"
+#include "ui/ui_support.h"
+#include "ui_frmLogin.h"
+#include "ui_frmMain.h"
+
+namespace quillona::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::AnsweringPrompt;
+using testing::ProgramFolder;
+
+// MD5 of "Secret", worked out with md5sum.
+constexpr char16_t kSecretDigest[] = u"1e6947ac7fb3a9529a9726eb692c8cc5";
+
+std::vector<ProgramFolder::Account> ThreeAccounts() {
+    return {{u"一号", u"10.0.0.1"}, {u"二号", u"10.0.0.2"}, {u"三号", u"10.0.0.3"}};
+}
+
+TEST(ProgramTest, AFreshInstallOpensTheMainWindowWithNewFocused) {
+    ProgramFolder f;
+    AnsweringPrompt prompt;
+    Program program(f.folder, prompt);
+    ASSERT_EQ(program.Run(), Program::Start::kRunning);
+    EXPECT_TRUE(fs::is_directory(f.profiles));
+    frmMain* main = program.main();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(program.gate(), nullptr);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Corvane远程桌面连接工具"));
+    EXPECT_FALSE(main->ui()->cmdConnection->isEnabled());
+    EXPECT_FALSE(main->ui()->cmdModify->isEnabled());
+    EXPECT_EQ(main->focusWidget(), main->ui()->cmdNewAccounts);
+    EXPECT_EQ(main->ui()->lvAccounts->model()->rowCount(), 0);
+    EXPECT_TRUE(prompt.asked.empty());
+}
+
+TEST(ProgramTest, TheGateComesFirstAndTheRightPasswordOpensTheLoadedWindow) {
+    ProgramFolder f;
+    f.Save(ThreeAccounts(), kSecretDigest);
+    AnsweringPrompt prompt;
+    Program program(f.folder, prompt);
+    ASSERT_EQ(program.Run(), Program::Start::kRunning);
+    frmLogin* gate = program.gate();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_TRUE(gate->isVisible());
+    EXPECT_FALSE(program.main()->isVisible());
+    EXPECT_EQ(program.main()->ui()->lvAccounts->model()->rowCount(), 3) << "loaded while hidden";
+    EXPECT_FALSE(gate->windowFlags() & Qt::WindowCloseButtonHint) << "no close button";
+    EXPECT_EQ(gate->ui()->txtPassword->echoMode(), QLineEdit::Password);
+
+    QTest::keyClicks(gate->ui()->txtPassword, QStringLiteral("secret"));
+    QTest::keyClick(gate->ui()->txtPassword, Qt::Key_Return);
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(prompt.asked[0].text,
+              u"输入的密码不正确，该密码应该是您在高级设置中设定的管理登录密码！");
+    EXPECT_EQ(gate->ui()->txtPassword->selectedText(), QStringLiteral("secret"));
+    EXPECT_TRUE(gate->isVisible());
+
+    QTest::keyClicks(gate->ui()->txtPassword, QStringLiteral("Secret"));  // replaces the text
+    QTest::mouseClick(gate->ui()->cmdOK, Qt::LeftButton);
+    EXPECT_FALSE(gate->isVisible());
+    EXPECT_TRUE(program.main()->isVisible());
+    EXPECT_EQ(prompt.asked.size(), 1u);
+}
+
+TEST(ProgramTest, ASecondStartBringsTheFirstForwardAndWritesNothing) {
+    ProgramFolder f;
+    f.Save(ThreeAccounts());
+    const std::string before = testing::ReadBytes(f.profiles / "Accounts.dat");
+    AnsweringPrompt prompt;
+    Program first(f.folder, prompt);
+    ASSERT_EQ(first.Run(), Program::Start::kRunning);
+    first.main()->hide();
+
+    Program second(f.folder, prompt);
+    EXPECT_EQ(second.Run(), Program::Start::kOtherRunning);
+    EXPECT_EQ(second.main(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.main()->isVisible(); }, 5000));
+    EXPECT_EQ(testing::ReadBytes(f.profiles / "Accounts.dat"), before);
+    EXPECT_TRUE(prompt.asked.empty());
+}
+
+TEST(ProgramTest, AFileThatCannotBeReadOrAFolderThatCannotBeMadeEndsTheStart) {
+    {
+        ProgramFolder f;
+        fs::create_directories(f.profiles / "Accounts.dat");
+        AnsweringPrompt prompt;
+        Program program(f.folder, prompt);
+        EXPECT_EQ(program.Run(), Program::Start::kRefused);
+        ASSERT_EQ(prompt.asked.size(), 1u);
+        EXPECT_EQ(prompt.asked[0].text.rfind(u"无法读取账号文件：", 0), 0u);
+        EXPECT_EQ(prompt.asked[0].icon, PromptIcon::kError);
+        EXPECT_FALSE(fs::exists(f.profiles / "Accounts.dat.bak"));
+    }
+    {
+        ProgramFolder f;
+        testing::WriteBytes(f.profiles, "a file where the folder belongs");
+        AnsweringPrompt prompt;
+        Program program(f.folder, prompt);
+        EXPECT_EQ(program.Run(), Program::Start::kRefused);
+        ASSERT_EQ(prompt.asked.size(), 1u);
+        EXPECT_EQ(prompt.asked[0].text,
+                  u"无法创建配置文件夹：" + platform::FromNativePath(f.profiles));
+    }
+}
+
+TEST(ProgramTest, SkippedLinesAreToldOnceAtStartUp) {
+    ProgramFolder f;
+    fs::create_directories(f.profiles);
+    fs::copy_file(fs::path(QUILLONA_TEST_DATA) / "Accounts.dat", f.profiles / "Accounts.dat");
+    AnsweringPrompt prompt;
+    Program program(f.folder, prompt);
+    ASSERT_EQ(program.Run(), Program::Start::kRunning);
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(prompt.asked[0].text.rfind(u"有 6 行账号无法读取，原文件已另存为：", 0), 0u)
+        << testing::Utf8(prompt.asked[0].text);
+}
+
+TEST(ProgramTest, TheProgramHoldsTheWritersLockForItsWholeRun) {
+    ProgramFolder f;
+    AnsweringPrompt prompt;
+    {
+        Program program(f.folder, prompt);
+        ASSERT_EQ(program.Run(), Program::Start::kRunning);
+        AccountsLock cli(platform::FromNativePath(f.profiles));
+        const SaveResult busy = cli.Take(std::chrono::milliseconds(0));
+        EXPECT_FALSE(busy.ok);
+        EXPECT_EQ(busy.error, u"账号文件正被另一个程序使用，请稍后再试。");
+    }
+    AccountsLock cli(platform::FromNativePath(f.profiles));
+    EXPECT_TRUE(cli.Take(std::chrono::milliseconds(0)).ok) << "released when the program ends";
+}
+
+TEST(ProgramTest, ACloseWhoseSaveFailsAsksAndNoKeepsTheProgram) {
+    ProgramFolder f;
+    f.Save(ThreeAccounts());
+    AnsweringPrompt prompt;
+    Program program(f.folder, prompt);
+    ASSERT_EQ(program.Run(), Program::Start::kRunning);
+    frmMain* main = program.main();
+    fs::remove_all(f.profiles);  // the save cannot go anywhere
+
+    prompt.answers = {PromptAnswer::kNo};
+    EXPECT_FALSE(main->close());
+    EXPECT_TRUE(main->isVisible());
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(prompt.asked[0].text.rfind(u"保存账号文件失败：", 0), 0u);
+    EXPECT_EQ(prompt.asked[0].buttons, PromptButtons::kYesNo);
+
+    fs::create_directories(f.profiles);  // the folder is back: the next close saves
+    EXPECT_TRUE(main->close());
+    clsAccounts back(platform::FromNativePath(f.profiles));
+    ASSERT_TRUE(back.ReadAccounts(u"", u"").ok);
+    EXPECT_EQ(back.TotalAccounts(), 3);
+}
+
+TEST(ProgramTest, EachTypeShowsItsIconAndAnUnknownFlagAFallback) {
+    ProgramFolder f;
+    f.Save({{u"rdp", u"h", 0, 0},
+            {u"rdp2", u"h", 0, 1},
+            {u"web", u"h", 1, 1},
+            {u"qq", u"h", 2, 0},
+            {u"tm", u"h", 3, 1},
+            {u"game", u"h", 4, 1},
+            {u"odd", u"h", 0, 99}});
+    AnsweringPrompt prompt;
+    Program program(f.folder, prompt);
+    ASSERT_EQ(program.Run(), Program::Start::kRunning);
+    const AccountListModel& list = program.main()->listModel();
+    const int expected[] = {10, 11, 14, 1, 3, 5, 0};
+    for (int row = 0; row < 7; ++row) {
+        const auto icon = list.data(list.index(row, 0), Qt::DecorationRole).value<QIcon>();
+        EXPECT_EQ(icon.cacheKey(), list.Icon(expected[row]).cacheKey()) << "row " << row + 1;
+        EXPECT_FALSE(icon.isNull()) << "row " << row + 1;
+    }
+    EXPECT_EQ(list.data(list.index(0, 1), Qt::DisplayRole).toString(), QStringLiteral("h"));
+    EXPECT_EQ(list.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("连接名称"));
+}
+
+TEST(ProgramTest, TickMoveAndRemoveWithClicksThenCloseSaves) {
+    ProgramFolder f;
+    f.Save(ThreeAccounts());
+    AnsweringPrompt prompt;
+    Program program(f.folder, prompt);
+    ASSERT_EQ(program.Run(), Program::Start::kRunning);
+    frmMain* main = program.main();
+    QTreeView* list = main->ui()->lvAccounts;
+    auto clickRow = [&](int row, Qt::MouseButton button = Qt::LeftButton) {
+        const QRect rect = list->visualRect(list->model()->index(row - 1, 1));
+        QTest::mouseClick(list->viewport(), button, {}, rect.center());
+    };
+
+    // Tick "二号" with the keyboard, as a person can: the row picked, then Space.
+    clickRow(2);
+    EXPECT_TRUE(main->ui()->cmdRemove->isEnabled());
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_TRUE(main->ui()->cmdConnection->isEnabled());
+    EXPECT_FALSE(main->ui()->cmdRemove->isEnabled()) << "a tick clears the selection";
+
+    // "三号" up to the top, in two clicks of the up button; it stays selected.
+    clickRow(3);
+    QTest::mouseClick(main->ui()->cmdUp, Qt::LeftButton);
+    QTest::mouseClick(main->ui()->cmdUp, Qt::LeftButton);
+    EXPECT_EQ(main->model().SelectedRow, 1);
+    EXPECT_FALSE(main->ui()->cmdUp->isEnabled());
+    QTest::mouseClick(main->ui()->cmdUp, Qt::LeftButton);  // disabled: nothing happens
+
+    // Remove "一号" (now row 2), answering the question with Yes.
+    clickRow(2);
+    prompt.answers = {PromptAnswer::kYes};
+    QTest::mouseClick(main->ui()->cmdRemove, Qt::LeftButton);
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(prompt.asked[0].text, u"确认要删除该账号吗？");
+    EXPECT_EQ(list->model()->rowCount(), 2);
+    EXPECT_FALSE(main->ui()->cmdRemove->isEnabled()) << "nothing selected after a removal";
+
+    // A right click on empty space opens no menu and leaves the buttons off.
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {},
+                      QPoint(5, list->viewport()->height() - 5));
+    EXPECT_FALSE(main->menus().mnuPopup.isVisible());
+    EXPECT_FALSE(main->ui()->cmdConnection->isEnabled());
+
+    EXPECT_TRUE(main->close());
+    clsAccounts back(platform::FromNativePath(f.profiles));
+    ASSERT_TRUE(back.ReadAccounts(u"", u"").ok);
+    ASSERT_EQ(back.TotalAccounts(), 2);
+    EXPECT_EQ(back.GetTitleByPosition(1), u"三号");
+    EXPECT_EQ(back.GetTitleByPosition(2), u"二号");
+    EXPECT_FALSE(back.GetCheckedByPosition(1));
+    EXPECT_TRUE(back.GetCheckedByPosition(2));
+}
+
+TEST(ProgramTest, TheOptionButtonSlidesThePanelsAndBack) {
+    ProgramFolder f;
+    AnsweringPrompt prompt;
+    Program program(f.folder, prompt);
+    ASSERT_EQ(program.Run(), Program::Start::kRunning);
+    frmMain* main = program.main();
+    QTest::mouseClick(main->ui()->cmdOption, Qt::LeftButton);
+    EXPECT_FALSE(main->ui()->cmdOption->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->ui()->cmdOption->isEnabled(); }, 5000));
+    EXPECT_EQ(main->ui()->Frame1->x(), -6080 / 15);
+    EXPECT_EQ(main->ui()->Frame2->x(), 0);
+    EXPECT_EQ(main->ui()->cmdAdvanced->text(), QStringLiteral("工具(&T)"));
+    QTest::mouseClick(main->ui()->cmdOption, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->ui()->cmdOption->isEnabled(); }, 5000));
+    EXPECT_EQ(main->ui()->Frame1->x(), 120 / 15);
+    EXPECT_EQ(main->ui()->Frame2->x(), 6200 / 15);
+    EXPECT_EQ(main->ui()->cmdOption->text(), QStringLiteral("选项(&O) >>"));
+}
+
+}  // namespace
+}  // namespace quillona::ui
