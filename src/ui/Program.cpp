@@ -40,7 +40,7 @@ Program::Program(std::u16string programFolder, Prompt& prompt)
 }
 
 Program::~Program() {
-    later_.RunAllNow();  // no connection file outlives the program
+    later_.Finish();  // no connection file outlives the program
     gate_.reset();
     main_.reset();
 }
@@ -67,7 +67,8 @@ void Program::Listen() {
         while (QLocalSocket* socket = server_.nextPendingConnection()) {
             socket->deleteLater();
         }
-        if (gate_ && gate_->isVisible()) {
+        if (gate_ && gate_->result() != QDialog::Accepted) {
+            gate_->show();
             gate_->raise();
             gate_->activateWindow();
         } else if (main_) {

@@ -1,5 +1,7 @@
 // The program's later work: timers of the event loop, so that the window never freezes while
-// the core waits. Work still pending when the program ends runs then.
+// the core waits. Work still pending when the program ends runs before it ends, each piece
+// when it falls due (a client started just before the end still gets its time to read its
+// connection file, which then goes).
 #pragma once
 
 #include <QObject>
@@ -13,14 +15,19 @@ namespace quillona::ui {
 
 class QtDeferredWork final : public DeferredWork {
   public:
-    ~QtDeferredWork() override { RunAllNow(); }
+    ~QtDeferredWork() override { Finish(); }
     void RunLater(std::chrono::milliseconds delay, std::function<void()> work) override;
-    // Runs whatever has not run yet, at once (the program is ending).
-    void RunAllNow();
+    // Runs whatever has not run yet, in order, each piece once it falls due (the program is
+    // ending: the event loop no longer runs it).
+    void Finish();
     std::size_t Pending() const { return pending_.size(); }
 
   private:
-    std::map<int, std::function<void()>> pending_;
+    struct Item {
+        std::chrono::steady_clock::time_point due;
+        std::function<void()> work;
+    };
+    std::map<int, Item> pending_;
     int next_ = 0;
     QObject context_;  // the timers die with it
 };

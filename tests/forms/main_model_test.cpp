@@ -408,6 +408,21 @@ TEST_F(MainModelTest, AFailedSaveAsksBeforeTheProgramEnds) {
     EXPECT_EQ(model_.mnuExit_Click(), MainCommand::kEndProgram);
 }
 
+TEST(HelpFileTest, TheFirstCandidateThatExists) {
+    testing::TempDir dir;
+    const std::u16string folder = platform::FromNativePath(dir.path());
+    const auto in = [&](const char* name) { return platform::FromNativePath(dir.path() / name); };
+    const std::u16string windir = u"C:\\Windows";
+    // Nothing there: the Windows folder's, unchecked.
+    EXPECT_EQ(HelpFile(folder, windir), u"C:\\Windows\\mstsc.chm");
+    testing::WriteBytes(dir.path() / "help.html", "<p>");
+    EXPECT_EQ(HelpFile(folder, windir), in("help.html"));
+    testing::WriteBytes(dir.path() / "mstsc.chm", "");
+    EXPECT_EQ(HelpFile(folder, windir), in("mstsc.chm"));
+    testing::WriteBytes(dir.path() / "help.chm", "");
+    EXPECT_EQ(HelpFile(folder, windir), in("help.chm"));
+}
+
 TEST(SmallIconTest, TypeAndFlagGiveTheListIcon) {
     struct Case {
         std::int16_t types, icons;

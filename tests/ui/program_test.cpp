@@ -97,6 +97,35 @@ TEST(ProgramTest, ASecondStartBringsTheFirstForwardAndWritesNothing) {
     EXPECT_TRUE(prompt.asked.empty());
 }
 
+TEST(ProgramTest, ASecondStartWhileTheGateIsUpBringsTheGateNotTheWindow) {
+    ProgramFolder f;
+    f.Save(ThreeAccounts(), kSecretDigest);
+    AnsweringPrompt prompt;
+    Program first(f.folder, prompt);
+    ASSERT_EQ(first.Run(), Program::Start::kRunning);
+    first.gate()->hide();  // behind other windows, say
+
+    Program second(f.folder, prompt);
+    EXPECT_EQ(second.Run(), Program::Start::kOtherRunning);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.gate()->isVisible(); }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(first.main()->isVisible()) << "the gate still guards the window";
+}
+
+TEST(ProgramTest, TypingATitleFindsItsRow) {
+    ProgramFolder f;
+    f.Save({{u"alpha", u"h"}, {u"beta", u"h"}, {u"bravo", u"h"}});
+    AnsweringPrompt prompt;
+    Program program(f.folder, prompt);
+    ASSERT_EQ(program.Run(), Program::Start::kRunning);
+    frmMain* main = program.main();
+    main->ui()->lvAccounts->setFocus();
+    QTest::keyClicks(main->ui()->lvAccounts, QStringLiteral("br"));
+    EXPECT_EQ(main->model().SelectedRow, 3);
+    EXPECT_TRUE(main->ui()->cmdModify->isEnabled()) << "the buttons follow the keyboard";
+    EXPECT_FALSE(main->ui()->cmdDown->isEnabled());
+}
+
 TEST(ProgramTest, AFileThatCannotBeReadOrAFolderThatCannotBeMadeEndsTheStart) {
     {
         ProgramFolder f;
