@@ -156,20 +156,16 @@ bool SameAsciiHeader(std::string_view raw, const std::string& escapedKey) {
     return true;
 }
 
-std::optional<std::u16string> FindValue(const std::filesystem::path& file, std::u16string_view key,
+std::optional<std::u16string> FindValue(std::string_view content, std::u16string_view key,
                                         std::u16string_view name) {
-    const std::optional<std::string> content = ReadWholeFile(file);
-    if (!content) {
-        return std::nullopt;
-    }
     const std::string escapedKey = EscapedAsciiKey(key);
     bool inKey = false;
-    for (std::size_t start = 0; start < content->size();) {
-        std::size_t end = content->find('\n', start);
-        if (end == std::string::npos) {
-            end = content->size();
+    for (std::size_t start = 0; start < content.size();) {
+        std::size_t end = content.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = content.size();
         }
-        std::string_view raw(content->data() + start, end - start);
+        std::string_view raw(content.data() + start, end - start);
         start = end + 1;
         if (!raw.empty() && raw.back() == '\r') {
             raw.remove_suffix(1);
@@ -239,14 +235,19 @@ std::u16string ReadWineMachineText(const std::filesystem::path& prefix, std::u16
     if (prefix.empty()) {
         return {};
     }
-    const std::filesystem::path file = prefix / "system.reg";
-    auto value = FindValue(file, key, name);
+    const std::optional<std::string> content = ReadWholeFile(prefix / "system.reg");
+    return content ? ParseWineMachineText(*content, key, name) : std::u16string();
+}
+
+std::u16string ParseWineMachineText(std::string_view systemReg, std::u16string_view key,
+                                    std::u16string_view name) {
+    auto value = FindValue(systemReg, key, name);
     // A 64-bit prefix keeps the keys of 32-bit programs, the messengers among them, apart.
     constexpr std::u16string_view software = u"Software\\";
     if (!value && SameName(key.substr(0, software.size()), software)) {
         const std::u16string redirected = std::u16string(u"Software\\Wow6432Node\\") +
                                           std::u16string(key.substr(software.size()));
-        value = FindValue(file, redirected, name);
+        value = FindValue(systemReg, redirected, name);
     }
     return value ? FitBuffer(*value) : std::u16string();
 }
