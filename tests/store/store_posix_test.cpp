@@ -63,7 +63,13 @@ class WinePrefixTest : public ::testing::Test {
                        "\"Install\"=\"wrong\"\r\n"
                        "\n"
                        "[Software\\\\Wow6432Node\\\\Tencent\\\\QQGame\\\\SYS] 1700000000\n"
-                       "\"HallDirectory\"=\"C:\\\\QQGame\\\\\"\n");
+                       "\"HallDirectory\"=\"C:\\\\QQGame\\\\\"\n"
+                       "\n"
+                       // Wine escapes the brackets of a key; other writers may leave "[" as it is.
+                       "[Software\\\\Open\\[\\\\Escaped] 1700000000\n"
+                       "\"Install\"=\"escaped\"\n"
+                       "[Software\\\\Open[\\\\Plain] 1700000000\n"
+                       "\"Install\"=\"plain\"\n");
     }
 
     std::u16string Read(const char* key, const char* name) const {
@@ -90,6 +96,8 @@ TEST_F(WinePrefixTest, ValuesAsTheRegistryGivesThem) {
         {{"Software\\TENCENT", "Install"}, ""},
         {{"Software\\TENCENT\\QQ\\Sub", "Install"}, "wrong"},
         {{"Software\\TENCENT\\QQGame\\SYS", "HallDirectory"}, "C:\\QQGame\\"},
+        {{"Software\\open[\\escaped", "Install"}, "escaped"},
+        {{"Software\\Open[\\Plain", "Install"}, "plain"},
     };
     for (const auto& [where, expected] : cases) {
         const std::string got = Utf8(Read(where.first, where.second));

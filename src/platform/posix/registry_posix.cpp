@@ -127,11 +127,12 @@ std::optional<std::u16string> StringData(std::u16string_view data) {
 }
 
 // The key as Wine writes it in a section header ("Software\\Tencent"), for a key of plain ASCII
-// characters; "" for any other key, which is then compared the slow way.
+// characters; "" for any other key, which is then compared the slow way. A key with a bracket is
+// among them: a header may have it escaped ("\\[", as Wine writes it) or not.
 std::string EscapedAsciiKey(std::u16string_view key) {
     std::string escaped;
     for (char16_t c : key) {
-        if (c < 0x20 || c >= 0x7F || c == u'"' || c == u']') {
+        if (c < 0x20 || c >= 0x7F || c == u'"' || c == u'[' || c == u']') {
             return {};
         }
         if (c == u'\\') {
