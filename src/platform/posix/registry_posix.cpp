@@ -217,6 +217,30 @@ std::u16string FitBuffer(const std::u16string& value) {
     return value.substr(0, value.find(u'\0'));
 }
 
+bool EntryExists(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+// The name of the one entry of the folder that differs from `name` only in ASCII letter case;
+// nothing when there is none, or more than one.
+std::optional<std::u16string> EntryIgnoringCase(const std::filesystem::path& folder,
+                                                std::u16string_view name) {
+    std::optional<std::u16string> found;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::u16string entry = FromNativePath(it->path().filename());
+        if (SameName(entry, name)) {
+            if (found) {
+                return std::nullopt;
+            }
+            found = std::move(entry);
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
 std::filesystem::path DefaultWinePrefix() {
@@ -269,16 +293,33 @@ std::u16string WinePathToNative(const std::filesystem::path& prefix, std::u16str
         }
         base = prefix / "drive_c";
     }
-    std::u16string rest(path.substr(2));
-    for (char16_t& c : rest) {
-        if (c == u'\\') {
-            c = u'/';
+    // Windows finds a file whatever the letter case of its name, and the paths that the registry
+    // and the user give are written so; the prefix's folders keep the case of whoever made them.
+    // Each part is taken as written when the folder has it, else as the one entry whose name
+    // differs from it only in case; a part found neither way stays as written.
+    std::u16string native = FromNativePath(base);
+    std::filesystem::path folder = base;
+    std::size_t start = 2;
+    if (start < path.size() && path[start] != u'\\' && path[start] != u'/') {
+        --start;  // "C:x" reads as "C:\x"
+    }
+    while (start < path.size()) {
+        std::size_t end = path.find_first_of(u"\\/", start + 1);
+        if (end == std::u16string_view::npos) {
+            end = path.size();
         }
+        std::u16string part(path.substr(start + 1, end - start - 1));
+        start = end;
+        if (!part.empty() && !EntryExists(folder / ToNativePath(part))) {
+            if (const std::optional<std::u16string> found = EntryIgnoringCase(folder, part)) {
+                part = *found;
+            }
+        }
+        folder /= ToNativePath(part);
+        native += u'/';
+        native += part;
     }
-    if (!rest.empty() && rest[0] != u'/') {
-        rest.insert(rest.begin(), u'/');
-    }
-    return FromNativePath(base) + rest;
+    return native;
 }
 
 std::u16string ReadLocalMachineText(std::u16string_view key, std::u16string_view name) {
