@@ -296,10 +296,11 @@ void ReadAsWritten(FuzzedDataProvider& in) {
         }
         sections.push_back(std::move(section));
     }
+    // Every key, each with a name of the input's choice (a lookup reads the whole file).
     for (const std::u16string_view key : kKeys) {
-        for (const std::u16string_view name : kNames) {
-            Check(ParseWineMachineText(file, key, name) == Expected(sections, key, name));
-        }
+        const std::u16string_view name =
+            kNames[in.ConsumeIntegralInRange<std::size_t>(0, std::size(kNames) - 1)];
+        Check(ParseWineMachineText(file, key, name) == Expected(sections, key, name));
     }
 }
 
