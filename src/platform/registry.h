@@ -19,9 +19,10 @@ inline constexpr std::size_t kRegistryTextBuffer = 255;
 // does not fit the buffer. Key and value names are compared without regard to letter case.
 std::u16string ReadLocalMachineText(std::u16string_view key, std::u16string_view name);
 
-// A path as the registry holds it, turned into one that this machine's file functions find:
-// unchanged on Windows; on Linux a drive path of the Wine prefix ("C:\Program Files\...")
-// becomes the path of that drive's folder in the prefix, with "/" between its parts.
+// A Windows path as the registry (or the user) gives it, turned into one that this machine's
+// file functions find: unchanged on Windows; on Linux a drive path of the Wine prefix
+// ("C:\Program Files\...") becomes the path of that drive's folder in the prefix, with "/"
+// between its parts, each part in the letter case the prefix's folders have it.
 std::u16string LocalMachinePath(std::u16string_view registryPath);
 
 }  // namespace quillona::platform

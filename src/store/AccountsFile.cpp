@@ -35,7 +35,7 @@ std::u16string ProgramPath(std::u16string_view folder, std::u16string_view file)
     if (folder.empty()) {
         return {};
     }
-    std::u16string path = platform::LocalMachinePath(folder) + std::u16string(file);
+    std::u16string path = platform::LocalMachinePath(std::u16string(folder) + std::u16string(file));
     return FileExists(path) ? path : std::u16string();
 }
 

@@ -5,6 +5,7 @@
 #include "crypto/basMD5.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/registry.h"
 #include "store/clsAccounts.h"
 
 namespace quillona {
@@ -32,6 +33,7 @@ bool clsAccounts::RunByPosition(std::int16_t position, std::int16_t RunMode,
         default:
             return false;
     }
+    program = platform::LocalMachinePath(program);  // a "C:\..." path of the Wine prefix on Linux
     std::error_code ec;
     if (program.empty() || !std::filesystem::is_regular_file(platform::ToNativePath(program), ec)) {
         return false;

@@ -13,13 +13,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "crypto/clsAES.h"
 #include "platform/files.h"
 #include "platform/posix/wine_registry.h"
+#include "platform/process.h"
 #include "platform/utf.h"
 #include "save_loop_stores.h"
 #include "store/clsAccounts.h"
@@ -68,7 +71,13 @@ class WinePrefixTest : public ::testing::Test {
                        "\"Install\"=\"wrong\"\r\n"
                        "\n"
                        "[Software\\\\Wow6432Node\\\\Tencent\\\\QQGame\\\\SYS] 1700000000\n"
-                       "\"HallDirectory\"=\"C:\\\\QQGame\\\\\"\n");
+                       "\"HallDirectory\"=\"C:\\\\QQGame\\\\\"\n"
+                       "\n"
+                       // Wine escapes the brackets of a key; other writers may leave "[" as it is.
+                       "[Software\\\\Open\\[\\\\Escaped] 1700000000\n"
+                       "\"Install\"=\"escaped\"\n"
+                       "[Software\\\\Open[\\\\Plain] 1700000000\n"
+                       "\"Install\"=\"plain\"\n");
     }
 
     std::u16string Read(const char* key, const char* name) const {
@@ -95,6 +104,8 @@ TEST_F(WinePrefixTest, ValuesAsTheRegistryGivesThem) {
         {{"Software\\TENCENT", "Install"}, ""},
         {{"Software\\TENCENT\\QQ\\Sub", "Install"}, "wrong"},
         {{"Software\\TENCENT\\QQGame\\SYS", "HallDirectory"}, "C:\\QQGame\\"},
+        {{"Software\\open[\\escaped", "Install"}, "escaped"},
+        {{"Software\\Open[\\Plain", "Install"}, "plain"},
     };
     for (const auto& [where, expected] : cases) {
         const std::string got = Utf8(Read(where.first, where.second));
@@ -141,6 +152,138 @@ TEST_F(WinePrefixTest, ReadAccountsTakesTheMessengerProgramsFromThePrefix) {
     EXPECT_EQ(Utf8(store.QQPath()), p.string() + "/drive_c/Program Files/Tencent/QQ/qq.exe");
     EXPECT_EQ(store.TMPath(), u"");
     EXPECT_EQ(Utf8(store.QQGamePath()), p.string() + "/drive_c/QQGame/QQGame.exe");
+}
+
+// WINEPREFIX set to a folder for as long as the object lives.
+class ScopedWinePrefix {
+  public:
+    explicit ScopedWinePrefix(const fs::path& prefix) {
+        const char* old = std::getenv("WINEPREFIX");
+        if (old != nullptr) {
+            old_ = old;
+        }
+        ::setenv("WINEPREFIX", prefix.c_str(), 1);
+    }
+    ~ScopedWinePrefix() {
+        old_ ? ::setenv("WINEPREFIX", old_->c_str(), 1) : ::unsetenv("WINEPREFIX");
+    }
+
+  private:
+    std::optional<std::string> old_;
+};
+
+// Records what it is asked to start, and starts nothing.
+class RecordedStarts final : public platform::ProcessService {
+  public:
+    std::optional<std::int64_t> Start(const platform::StartRequest& request) override {
+        starts.push_back(request);
+        return 1;
+    }
+    bool OpenWithShell(std::u16string_view) override { return false; }
+    std::vector<platform::StartRequest> starts;
+};
+
+TEST_F(WinePrefixTest, DrivePathPartsAreFoundWhateverTheirLetterCase) {
+    const fs::path& p = prefix_.path();
+    const fs::path qq = p / "drive_c" / "Program Files" / "Tencent" / "QQ";
+    fs::create_directories(qq);
+    fs::create_directories(p / "drive_c" / "Games" / "Twice");
+    fs::create_directories(p / "drive_c" / "games");
+    fs::create_directories(p / "d-drive" / "QQGame");
+    fs::create_directories(p / "dosdevices");
+    fs::create_directory_symlink("../d-drive", p / "dosdevices" / "d:");
+    WriteBytes(qq / "QQ.exe", "MZ");
+    WriteBytes(qq / "TMShell.exe", "MZ");
+    WriteBytes(qq / "tmshell.exe", "MZ");
+    WriteBytes(p / "d-drive" / "QQGame" / "QQGame.exe", "MZ");
+    const std::string c = p.string() + "/drive_c";
+    const std::pair<const char*, std::string> cases[] = {
+        // Every part in another case, the file among them.
+        {"C:\\program files\\TENCENT\\qq\\qq.exe", c + "/Program Files/Tencent/QQ/QQ.exe"},
+        {"c:/PROGRAM FILES/tencent/Qq/", c + "/Program Files/Tencent/QQ/"},
+        // An entry of the very name wins over one that differs in case.
+        {"C:\\Program Files\\Tencent\\QQ\\tmshell.exe",
+         c + "/Program Files/Tencent/QQ/tmshell.exe"},
+        {"C:\\Program Files\\Tencent\\QQ\\TMShell.exe",
+         c + "/Program Files/Tencent/QQ/TMShell.exe"},
+        {"C:\\Games\\twice", c + "/Games/Twice"},
+        {"C:\\games\\twice", c + "/games/twice"},
+        // Two entries that both differ in case only: neither is taken.
+        {"C:\\Program Files\\Tencent\\QQ\\TmShell.exe",
+         c + "/Program Files/Tencent/QQ/TmShell.exe"},
+        {"C:\\GAMES\\Twice", c + "/GAMES/Twice"},
+        // A part that is not there, and everything after it, stays as written.
+        {"C:\\Program Files\\Nobody\\qq\\qq.exe", c + "/Program Files/Nobody/qq/qq.exe"},
+        {"C:\\Program Files\\Tencent\\QQ\\QQ.exe\\qq", c + "/Program Files/Tencent/QQ/QQ.exe/qq"},
+        // Through the drive's link in dosdevices.
+        {"D:\\qqgame\\qqgame.EXE", p.string() + "/dosdevices/d:/QQGame/QQGame.exe"},
+    };
+    for (const auto& [path, expected] : cases) {
+        EXPECT_EQ(Utf8(platform::WinePathToNative(p, platform::Utf8ToUtf16(path))), expected)
+            << path;
+    }
+}
+
+TEST_F(WinePrefixTest, ReadAccountsFindsAMessengerWhateverTheLetterCaseOfItsPath) {
+    const fs::path& p = prefix_.path();
+    const fs::path qq = p / "drive_c" / "Program Files" / "Tencent" / "QQ";
+    fs::create_directories(qq);
+    WriteBytes(qq / "QQ.exe", "MZ");
+    WriteBytes(qq / "tmshell.EXE", "MZ");
+    WriteBytes(p / "system.reg",
+               "WINE REGISTRY Version 2\n"
+               "\n"
+               "[Software\\\\Tencent\\\\QQ] 1700000000\n"
+               "\"Install\"=\"C:\\\\Program Files\\\\tencent\\\\QQ\\\\\"\n");
+    TempDir profile;
+    clsAccounts store(platform::FromNativePath(profile.path()));
+    {
+        ScopedWinePrefix scoped(p);
+        store.ReadAccounts();
+    }
+    EXPECT_EQ(Utf8(store.QQPath()), qq.string() + "/QQ.exe");
+    EXPECT_EQ(Utf8(store.TMPath()), qq.string() + "/tmshell.EXE");
+    EXPECT_EQ(store.QQGamePath(), u"");
+}
+
+TEST_F(WinePrefixTest, AWindowsProgramPathOfTheFileStartsTheProgramInThePrefix) {
+    const fs::path& p = prefix_.path();
+    const fs::path qq = p / "drive_c" / "Program Files" / "Tencent" / "QQ";
+    fs::create_directories(qq);
+    WriteBytes(qq / "QQ.exe", "MZ");
+    TempDir profile;
+    clsAccounts store(platform::FromNativePath(profile.path()));
+    const std::u16string settings =
+        u"[Setting]\r\n"
+        u"QQPath=C:\\Program Files\\tencent\\QQ\\qq.exe\r\n"
+        u"TMPath=C:\\Program Files\\tencent\\QQ\\TMShell.exe\r\n"
+        u"[User]";
+    store.ParseAccountsText(settings);
+    // The stored password of a messenger account is the digest of the typed one; MD5 of "pw" is
+    // 8fe4c11451281c094a6578e6ddbf5eed, whose 16 bytes in Base64 the client gets.
+    clsAES aes;
+    store.Add(1, u"qq", u"12345", u"",
+              aes.EncryptString(u"8fe4c11451281c094a6578e6ddbf5eed", kAccountPasswordKey), 0, 0, 0,
+              u"", 0, u"2001/1/1/1:1", false, kTypeQQ, 0);
+    RecordedStarts processes;
+    bool started = false;
+    bool tmStarted = true;
+    {
+        ScopedWinePrefix scoped(p);
+        started = store.RunByPosition(1, kTypeQQ, processes);
+        tmStarted = store.RunByPosition(1, kTypeTM, processes);
+    }
+    EXPECT_TRUE(started);
+    EXPECT_FALSE(tmStarted);  // no such file in the prefix
+    ASSERT_EQ(processes.starts.size(), 1u);
+    const std::vector<std::u16string> argv = {
+        u"wine",        platform::FromNativePath(qq / "QQ.exe"), u"/START",
+        u"QQUIN:12345", u"PWDHASH:j+TBFFEoHAlKZXjm3b9e7Q==",     u"/STAT:41"};
+    EXPECT_EQ(processes.starts[0].argv, argv);
+    // The file keeps the path as the user gave it.
+    EXPECT_EQ(store.QQPath(), u"C:\\Program Files\\tencent\\QQ\\qq.exe");
+    EXPECT_NE(store.AccountsText().find(u"\r\nQQPath=C:\\Program Files\\tencent\\QQ\\qq.exe\r\n"),
+              std::u16string::npos);
 }
 
 // A file system of 64 KiB, mounted for the test when the machine lets it.

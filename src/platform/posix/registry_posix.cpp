@@ -127,11 +127,12 @@ std::optional<std::u16string> StringData(std::u16string_view data) {
 }
 
 // The key as Wine writes it in a section header ("Software\\Tencent"), for a key of plain ASCII
-// characters; "" for any other key, which is then compared the slow way.
+// characters; "" for any other key, which is then compared the slow way. A key with a bracket is
+// among them: a header may have it escaped ("\\[", as Wine writes it) or not.
 std::string EscapedAsciiKey(std::u16string_view key) {
     std::string escaped;
     for (char16_t c : key) {
-        if (c < 0x20 || c >= 0x7F || c == u'"' || c == u']') {
+        if (c < 0x20 || c >= 0x7F || c == u'"' || c == u'[' || c == u']') {
             return {};
         }
         if (c == u'\\') {
@@ -156,20 +157,16 @@ bool SameAsciiHeader(std::string_view raw, const std::string& escapedKey) {
     return true;
 }
 
-std::optional<std::u16string> FindValue(const std::filesystem::path& file, std::u16string_view key,
+std::optional<std::u16string> FindValue(std::string_view content, std::u16string_view key,
                                         std::u16string_view name) {
-    const std::optional<std::string> content = ReadWholeFile(file);
-    if (!content) {
-        return std::nullopt;
-    }
     const std::string escapedKey = EscapedAsciiKey(key);
     bool inKey = false;
-    for (std::size_t start = 0; start < content->size();) {
-        std::size_t end = content->find('\n', start);
-        if (end == std::string::npos) {
-            end = content->size();
+    for (std::size_t start = 0; start < content.size();) {
+        std::size_t end = content.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = content.size();
         }
-        std::string_view raw(content->data() + start, end - start);
+        std::string_view raw(content.data() + start, end - start);
         start = end + 1;
         if (!raw.empty() && raw.back() == '\r') {
             raw.remove_suffix(1);
@@ -220,6 +217,30 @@ std::u16string FitBuffer(const std::u16string& value) {
     return value.substr(0, value.find(u'\0'));
 }
 
+bool EntryExists(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+// The name of the one entry of the folder that differs from `name` only in ASCII letter case;
+// nothing when there is none, or more than one.
+std::optional<std::u16string> EntryIgnoringCase(const std::filesystem::path& folder,
+                                                std::u16string_view name) {
+    std::optional<std::u16string> found;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::u16string entry = FromNativePath(it->path().filename());
+        if (SameName(entry, name)) {
+            if (found) {
+                return std::nullopt;
+            }
+            found = std::move(entry);
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
 std::filesystem::path DefaultWinePrefix() {
@@ -239,14 +260,19 @@ std::u16string ReadWineMachineText(const std::filesystem::path& prefix, std::u16
     if (prefix.empty()) {
         return {};
     }
-    const std::filesystem::path file = prefix / "system.reg";
-    auto value = FindValue(file, key, name);
+    const std::optional<std::string> content = ReadWholeFile(prefix / "system.reg");
+    return content ? ParseWineMachineText(*content, key, name) : std::u16string();
+}
+
+std::u16string ParseWineMachineText(std::string_view systemReg, std::u16string_view key,
+                                    std::u16string_view name) {
+    auto value = FindValue(systemReg, key, name);
     // A 64-bit prefix keeps the keys of 32-bit programs, the messengers among them, apart.
     constexpr std::u16string_view software = u"Software\\";
     if (!value && SameName(key.substr(0, software.size()), software)) {
         const std::u16string redirected = std::u16string(u"Software\\Wow6432Node\\") +
                                           std::u16string(key.substr(software.size()));
-        value = FindValue(file, redirected, name);
+        value = FindValue(systemReg, redirected, name);
     }
     return value ? FitBuffer(*value) : std::u16string();
 }
@@ -267,16 +293,33 @@ std::u16string WinePathToNative(const std::filesystem::path& prefix, std::u16str
         }
         base = prefix / "drive_c";
     }
-    std::u16string rest(path.substr(2));
-    for (char16_t& c : rest) {
-        if (c == u'\\') {
-            c = u'/';
+    // Windows finds a file whatever the letter case of its name, and the paths that the registry
+    // and the user give are written so; the prefix's folders keep the case of whoever made them.
+    // Each part is taken as written when the folder has it, else as the one entry whose name
+    // differs from it only in case; a part found neither way stays as written.
+    std::u16string native = FromNativePath(base);
+    std::filesystem::path folder = base;
+    std::size_t start = 2;
+    if (start < path.size() && path[start] != u'\\' && path[start] != u'/') {
+        --start;  // "C:x" reads as "C:\x"
+    }
+    while (start < path.size()) {
+        std::size_t end = path.find_first_of(u"\\/", start + 1);
+        if (end == std::u16string_view::npos) {
+            end = path.size();
         }
+        std::u16string part(path.substr(start + 1, end - start - 1));
+        start = end;
+        if (!part.empty() && !EntryExists(folder / ToNativePath(part))) {
+            if (const std::optional<std::u16string> found = EntryIgnoringCase(folder, part)) {
+                part = *found;
+            }
+        }
+        folder /= ToNativePath(part);
+        native += u'/';
+        native += part;
     }
-    if (!rest.empty() && rest[0] != u'/') {
-        rest.insert(rest.begin(), u'/');
-    }
-    return FromNativePath(base) + rest;
+    return native;
 }
 
 std::u16string ReadLocalMachineText(std::u16string_view key, std::u16string_view name) {
