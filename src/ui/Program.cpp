@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QLocalSocket>
+#include <QStandardPaths>
 
 #include "platform/files.h"
 #include "ui/WindowServices.h"
@@ -26,7 +27,10 @@ std::u16string ProfileOf(const std::u16string& programFolder) {
 QString Program::InstanceName(const std::u16string& profileFolder) {
     const QByteArray key = QCryptographicHash::hash(
         QString::fromStdU16String(profileFolder).toUtf8(), QCryptographicHash::Sha256);
-    return QStringLiteral("quillona-") + QString::fromLatin1(key.toHex().left(24));
+    const QString name = QStringLiteral("quillona-") + QString::fromLatin1(key.toHex().left(24));
+    // In the user's runtime folder (private to the user) where there is one.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return runtime.isEmpty() ? name : runtime + QLatin1Char('/') + name;
 }
 
 Program::Program(std::u16string programFolder, Prompt& prompt)
