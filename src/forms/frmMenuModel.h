@@ -5,15 +5,10 @@
 
 #include <string>
 
+#include "forms/Controls.h"
 #include "store/Settings.h"
 
 namespace quillona::forms {
-
-// A control's state as the window shows it.
-struct ControlState {
-    bool Enabled = true;
-    std::u16string Caption;
-};
 
 class frmMenuModel {
   public:

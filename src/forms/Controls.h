@@ -1,0 +1,44 @@
+// The state of the controls a form model keeps, as plain fields that the windows copy.
+#pragma once
+
+#include <string>
+
+namespace quillona::forms {
+
+// A button or menu item.
+struct ControlState {
+    bool Enabled = true;
+    std::u16string Caption;
+};
+
+// A text box: its text, whether it takes input, and whether it is shown.
+struct TextBoxState {
+    std::u16string Text;
+    bool Enabled = true;
+    bool Visible = true;
+};
+
+// A check box.
+struct CheckBoxState {
+    bool Value = false;
+    bool Enabled = true;
+    bool Visible = true;
+    std::u16string Caption;
+};
+
+// A label.
+struct LabelState {
+    std::u16string Caption;
+    bool Enabled = true;
+    bool Visible = true;
+};
+
+// A drop-down list: the selected entry (0-based) among fixed entries. A locked list shows its
+// entry but cannot be changed.
+struct ListState {
+    int ListIndex = 0;
+    bool Enabled = true;
+    bool Locked = false;
+};
+
+}  // namespace quillona::forms
