@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config
-  libicu-dev libssl-dev libopencc-dev
+  libicu-dev libssl-dev libopencc-dev libsqlite3-dev
   # the program's windows: Qt 6 Widgets, its SVG icons, and a CJK font to draw the captions
   qt6-base-dev libqt6svg6 fonts-wqy-microhei
   # tests and benchmarks

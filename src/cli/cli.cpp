@@ -12,7 +12,8 @@ namespace {
 
 std::vector<const Command*> AllCommands() {
     std::vector<const Command*> all;
-    for (const auto* table : {&CryptoCommands(), &StoreCommands(), &LaunchCommands()}) {
+    for (const auto* table :
+         {&CryptoCommands(), &StoreCommands(), &LaunchCommands(), &ToolsCommands()}) {
         for (const Command& c : *table) {
             all.push_back(&c);
         }
