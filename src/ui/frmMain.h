@@ -11,6 +11,7 @@
 #include "forms/frmMainModel.h"
 #include "ui/AccountListModel.h"
 #include "ui/QtPrompt.h"
+#include "ui/ToolsPanel.h"
 #include "ui/cSysTray.h"
 #include "ui/frmMenu.h"
 
@@ -42,6 +43,7 @@ class frmMain final : public QWidget {
     frmMenu& menus() { return menu_; }
     cSysTray& stMinSysTray() { return tray_; }
     AccountListModel& listModel() { return list_; }
+    ToolsPanel& toolsPanel() { return *tools_; }
 
     // The window the core's messages belong to (this, or a dialog it opened).
     static constexpr int kTwipsPerPixel = 15;
@@ -92,6 +94,7 @@ class frmMain final : public QWidget {
     cSysTray tray_;
     QTimer slide_;
     QPointer<QDialog> openDialog_;
+    ToolsPanel* tools_ = nullptr;  // owned by Frame2
     bool syncing_ = false;
     bool closing_ = false;
 };
