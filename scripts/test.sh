@@ -45,3 +45,6 @@ ctest --test-dir build-win --timeout 600 --output-on-failure
 # code page 936 into a failure, so that a locale that did not take cannot pass unseen.
 step "Windows tests under Wine with the ANSI code page 936"
 LC_ALL=zh_CN.UTF-8 QUILLONA_EXPECT_GBK=1 ctest --test-dir build-win --timeout 600 --output-on-failure
+
+step "Packages: the Debian package installed, used and removed; the Windows zip"
+scripts/package-test.sh
