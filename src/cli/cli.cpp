@@ -106,7 +106,7 @@ std::optional<ParsedArgs> ParseArgs(const std::vector<std::u16string>& args,
 
 int Run(const std::vector<std::u16string>& args, std::istream& in, std::ostream& out,
         std::ostream& err) {
-    Invocation inv{{}, {}, false, in, out, err, nullptr};
+    Invocation inv{{}, {}, false, false, in, out, err, nullptr};
     std::size_t i = 0;
     for (; i < args.size(); ++i) {
         if (args[i] == u"--version") {
@@ -123,6 +123,7 @@ int Run(const std::vector<std::u16string>& args, std::istream& in, std::ostream&
     }
     if (inv.profile.empty()) {
         inv.profile = DefaultProfile();
+        inv.defaultProfile = true;
     }
     if (i == args.size()) {
         err << UsageText();

@@ -25,7 +25,8 @@ enum ExitCode : int { kSuccess = 0, kFailed = 1, kUsage = 2 };
 // What a command works with: its arguments and the streams it talks through.
 struct Invocation {
     std::vector<std::u16string> args;  // after the command's own name(s)
-    std::u16string profile;            // the Profiles folder (--profile, or beside the program)
+    std::u16string profile;            // the Profiles folder (--profile, or the program's own)
+    bool defaultProfile = false;       // no --profile: the program's own folder
     bool adminPasswordStdin = false;   // --admin-password-stdin
     std::istream& in;
     std::ostream& out;

@@ -37,7 +37,7 @@ Program::Program(std::u16string programFolder, Prompt& prompt, std::u16string pr
     : programFolder_(std::move(programFolder)),
       profile_(profileFolder.empty() ? ProfileOf(programFolder_) : std::move(profileFolder)),
       prompt_(prompt),
-      lock_(profile_),
+      lock_(profile_, true),
       store_(profile_),
       host_(store_, prompt_, later_) {
     InitResources();

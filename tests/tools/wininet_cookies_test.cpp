@@ -18,7 +18,7 @@ TEST(WinInetCookiesTest, ALongCookieIsReadBackWhole) {
     EXPECT_NE(read.find(u"big=" + value), std::u16string::npos);
     EXPECT_TRUE(prompt.shown.empty());
 
-    EXPECT_EQ(host.GetCookies(u"http://no-cookies.quillona-test.example/"), u"");
+    EXPECT_EQ(host.GetCookies(u"http://no-cookies.example.org/"), u"");
     ASSERT_EQ(prompt.shown.size(), 1u);
     EXPECT_EQ(prompt.shown[0].text, u"Failed");
 }
