@@ -21,7 +21,7 @@ DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install 
 desktop-file-validate /usr/share/applications/quillona.desktop
 test -f /usr/share/icons/hicolor/48x48/apps/quillona.png
 test -f /usr/share/quillona/help.html
-dpkg-deb -c "$deb" | grep -q "share/man/man1/quillona-cli.1"
+dpkg-deb -c "$deb" | grep "share/man/man1/quillona-cli.1" >/dev/null
 
 home="$(mktemp -d)"
 trap 'rm -rf "$home"; $sudo apt-get -o DPkg::Lock::Timeout=600 remove -y -qq quillona >/dev/null 2>&1 || true' EXIT
@@ -50,7 +50,7 @@ run xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
 if [ -d "$root/build-win" ]; then
   (cd "$root/build-win" && cpack -G ZIP >/dev/null)
   zip="$(ls "$root"/build-win/quillona-*-windows-x64.zip)"
-  unzip -l "$zip" | grep -q 'quillona-cli.exe'
+  unzip -l "$zip" | grep "quillona-cli.exe" >/dev/null
   dlls="$(unzip -p "$zip" '*/quillona-cli.exe' >"$home/cli.exe" &&
     x86_64-w64-mingw32-objdump -p "$home/cli.exe" | sed -n 's/^\s*DLL Name: //p' | sort -u)"
   echo "Windows zip: $(basename "$zip"), needs: $(echo $dlls)"

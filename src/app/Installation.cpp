@@ -13,7 +13,7 @@ const char* ProgramVersion() {
 }
 
 std::u16string ChooseProfileFolder(const std::u16string& programFolder, bool profilesBesideExists,
-                                   bool programFolderWritable,
+                                   bool installedLayout, bool programFolderWritable,
                                    const std::u16string& userDataFolder) {
     const auto join = [](const std::u16string& folder, std::initializer_list<const char*> parts) {
         std::filesystem::path path = platform::ToNativePath(folder);
@@ -22,7 +22,8 @@ std::u16string ChooseProfileFolder(const std::u16string& programFolder, bool pro
         }
         return platform::FromNativePath(path);
     };
-    if (profilesBesideExists || programFolderWritable || userDataFolder.empty()) {
+    if (profilesBesideExists || (programFolderWritable && !installedLayout) ||
+        userDataFolder.empty()) {
         return join(programFolder, {"Profiles"});
     }
     return join(userDataFolder, {"quillona", "Profiles"});
@@ -31,9 +32,11 @@ std::u16string ChooseProfileFolder(const std::u16string& programFolder, bool pro
 std::u16string DefaultProfileFolder() {
     const std::u16string program = platform::ProgramFolder();
     std::error_code ec;
-    const bool beside =
-        std::filesystem::is_directory(platform::ToNativePath(program) / "Profiles", ec);
-    return ChooseProfileFolder(program, beside, platform::IsWritableFolder(program),
+    const std::filesystem::path folder = platform::ToNativePath(program);
+    const bool beside = std::filesystem::is_directory(folder / "Profiles", ec);
+    const bool installed =
+        std::filesystem::is_directory(folder.parent_path() / "share" / "quillona", ec);
+    return ChooseProfileFolder(program, beside, installed, platform::IsWritableFolder(program),
                                platform::UserDataFolder());
 }
 

@@ -29,18 +29,22 @@ TEST(InstallationTest, TheFolderRule) {
     const std::u16string user = Join(data, {"quillona", "Profiles"});
     struct Case {
         const char* what;
-        bool profilesBeside, writable;
+        bool profilesBeside, installed, writable;
         std::u16string userData, expected;
     };
     const Case cases[] = {
-        {"a portable copy", false, true, data, beside},
-        {"a copy that already keeps its accounts", true, false, data, beside},
-        {"installed under a read-only prefix", false, false, data, user},
-        {"installed, but no user data folder is known", false, false, u"", beside},
+        {"a portable copy", false, false, true, data, beside},
+        {"a copy that already keeps its accounts", true, false, false, data, beside},
+        {"a read-only copy", false, false, false, data, user},
+        {"installed under a read-only prefix", false, true, false, data, user},
+        {"installed, run by a user who may write there (root)", false, true, true, data, user},
+        {"installed, with a Profiles folder beside it", true, true, true, data, beside},
+        {"installed, but no user data folder is known", false, true, false, u"", beside},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ChooseProfileFolder(program, c.profilesBeside, c.writable, c.userData),
-                  c.expected)
+        EXPECT_EQ(
+            ChooseProfileFolder(program, c.profilesBeside, c.installed, c.writable, c.userData),
+            c.expected)
             << c.what;
     }
 }

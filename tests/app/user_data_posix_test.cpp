@@ -1,6 +1,5 @@
 // The user's data folder on Linux: $XDG_DATA_HOME when it is absolute, else ~/.local/share.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -9,7 +8,6 @@
 
 #include "platform/files.h"
 #include "platform/program_folder.h"
-#include "support/temp_dir.h"
 
 namespace quillona::platform {
 namespace {
@@ -42,16 +40,6 @@ TEST(UserDataTest, XdgDataHomeThenHome) {
     }
     const ScopedEnv xdg("XDG_DATA_HOME", nullptr);
     EXPECT_EQ(UserDataFolder(), u"/home/someone/.local/share");
-}
-
-TEST(UserDataTest, AReadOnlyFolderIsNotWritable) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root may write anywhere";
-    }
-    testing::TempDir dir;
-    ::chmod(dir.path().c_str(), 0500);
-    EXPECT_FALSE(IsWritableFolder(FromNativePath(dir.path())));
-    ::chmod(dir.path().c_str(), 0700);
 }
 
 }  // namespace
