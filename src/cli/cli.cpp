@@ -33,7 +33,7 @@ const std::vector<Command>& ProgramCommands() {
 std::vector<const Command*> AllCommands() {
     std::vector<const Command*> all;
     for (const auto* table : {&ProgramCommands(), &CryptoCommands(), &StoreCommands(),
-                              &LaunchCommands(), &ToolsCommands()}) {
+                              &LaunchCommands(), &ToolsCommands(), &ConvertCommands()}) {
         for (const Command& c : *table) {
             all.push_back(&c);
         }

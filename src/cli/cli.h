@@ -76,10 +76,11 @@ struct Command {
     int (*run)(Invocation&);
 };
 
-const std::vector<Command>& CryptoCommands();  // commands_crypto.cpp
-const std::vector<Command>& StoreCommands();   // commands_store.cpp
-const std::vector<Command>& LaunchCommands();  // commands_launch.cpp
-const std::vector<Command>& ToolsCommands();   // commands_tools.cpp
+const std::vector<Command>& CryptoCommands();   // commands_crypto.cpp
+const std::vector<Command>& StoreCommands();    // commands_store.cpp
+const std::vector<Command>& LaunchCommands();   // commands_launch.cpp
+const std::vector<Command>& ToolsCommands();    // commands_tools.cpp
+const std::vector<Command>& ConvertCommands();  // commands_convert.cpp
 
 // Runs the command line (without the program name); returns the exit status.
 int Run(const std::vector<std::u16string>& args, std::istream& in, std::ostream& out,
