@@ -5,6 +5,8 @@
 #include <fstream>
 #include <vector>
 
+#include "crypto/aes_kernels.h"
+#include "crypto/aes_paths.h"
 #include "crypto/hex.h"
 #include "platform/ansi.h"
 #include "platform/files.h"
@@ -259,15 +261,50 @@ void clsAES::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) const {
                         rk[7]);
 }
 
+// The round keys as the instruction paths read them: a word's bytes in memory order are its
+// rows 0 to 3, which is how a block lays out a column only where words are little-endian, as on
+// every processor those paths run on.
+const std::uint8_t* clsAES::RoundKeyBytes(const std::uint32_t* words) {
+    return reinterpret_cast<const std::uint8_t*>(words);
+}
+
 void clsAES::EncryptBlocks(std::uint8_t* data, std::size_t blocks) const {
-    for (std::size_t b = 0; b < blocks; ++b) {
-        EncryptBlock(data + b * kBlockSize, data + b * kBlockSize);
+    switch (aes::Current()) {
+#ifdef QUILLONA_AES_X86
+        case aes::Path::kAvx512:
+            aes::detail::EncryptAvx512(RoundKeyBytes(encryptionKey_.data()), data, blocks);
+            return;
+        case aes::Path::kVaes:
+            aes::detail::EncryptVaes(RoundKeyBytes(encryptionKey_.data()), data, blocks);
+            return;
+        case aes::Path::kAesNi:
+            aes::detail::EncryptAesNi(RoundKeyBytes(encryptionKey_.data()), data, blocks);
+            return;
+#endif
+        default:
+            for (std::size_t b = 0; b < blocks; ++b) {
+                EncryptBlock(data + b * kBlockSize, data + b * kBlockSize);
+            }
     }
 }
 
 void clsAES::DecryptBlocks(std::uint8_t* data, std::size_t blocks) const {
-    for (std::size_t b = 0; b < blocks; ++b) {
-        DecryptBlock(data + b * kBlockSize, data + b * kBlockSize);
+    switch (aes::Current()) {
+#ifdef QUILLONA_AES_X86
+        case aes::Path::kAvx512:
+            aes::detail::DecryptAvx512(RoundKeyBytes(decryptionKey_.data()), data, blocks);
+            return;
+        case aes::Path::kVaes:
+            aes::detail::DecryptVaes(RoundKeyBytes(decryptionKey_.data()), data, blocks);
+            return;
+        case aes::Path::kAesNi:
+            aes::detail::DecryptAesNi(RoundKeyBytes(decryptionKey_.data()), data, blocks);
+            return;
+#endif
+        default:
+            for (std::size_t b = 0; b < blocks; ++b) {
+                DecryptBlock(data + b * kBlockSize, data + b * kBlockSize);
+            }
     }
 }
 
