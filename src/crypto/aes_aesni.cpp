@@ -19,8 +19,9 @@ namespace quillona::aes::detail {
 namespace {
 
 constexpr int kRounds = 14;
-// Blocks in flight: enough to cover the round's latency with the blend and the shuffle.
-constexpr std::size_t kInterleave = 4;
+// Blocks in flight. A round of a block is six instructions on the three vector ports (two
+// blends, two shuffles, two rounds), so the ports, not the latencies, limit a group this large.
+constexpr std::size_t kInterleave = 8;
 
 constexpr rijndael256::HalfMap kEncryptBlend = rijndael256::BlendMask(rijndael256::kEncryptSplit);
 constexpr rijndael256::HalfMap kDecryptBlend = rijndael256::BlendMask(rijndael256::kDecryptSplit);
@@ -90,6 +91,18 @@ QUILLONA_AESNI void Run(const std::uint8_t* rk, std::uint8_t* data, std::size_t 
         Blocks<kEncrypt, kInterleave>(rk, data);
     }
     switch (blocks) {
+        case 7:
+            Blocks<kEncrypt, 7>(rk, data);
+            break;
+        case 6:
+            Blocks<kEncrypt, 6>(rk, data);
+            break;
+        case 5:
+            Blocks<kEncrypt, 5>(rk, data);
+            break;
+        case 4:
+            Blocks<kEncrypt, 4>(rk, data);
+            break;
         case 3:
             Blocks<kEncrypt, 3>(rk, data);
             break;
@@ -104,7 +117,7 @@ QUILLONA_AESNI void Run(const std::uint8_t* rk, std::uint8_t* data, std::size_t 
     }
 }
 
-static_assert(kInterleave == 4, "the tail above handles up to 3 blocks");
+static_assert(kInterleave == 8, "the tail above handles up to 7 blocks");
 
 }  // namespace
 

@@ -1,8 +1,10 @@
 // Rijndael-256 on AVX2 with VAES. Two blocks share a pair of 32-byte registers: one holds the
 // columns 0-3 of both blocks, the other their columns 4-7, one block in each 16-byte lane. The
-// byte blend between the halves of a block is then a blend between the two registers, lane by
-// lane, and the shuffle stays inside the lanes, so a round costs one blend, one shuffle and one
-// VAESENC per register: half of what the 16-byte path spends per block.
+// byte moves between the halves of a block are then moves between the two registers, lane by
+// lane, and never cross a lane. Each half a round needs is put together from both registers
+// with two in-lane shuffles (each also zeroing the bytes the other supplies) and an OR: here
+// that is cheaper than VPBLENDVB and a shuffle, since VPBLENDVB takes three micro-operations on
+// recent cores.
 #include "crypto/aes_kernels.h"
 
 #ifdef QUILLONA_AES_X86
@@ -21,10 +23,30 @@ namespace {
 
 constexpr int kRounds = 14;
 // Register pairs in flight (two blocks each).
-constexpr std::size_t kInterleave = 4;
+constexpr std::size_t kInterleave = 6;
 
-constexpr rijndael256::HalfMap kEncryptBlend = rijndael256::BlendMask(rijndael256::kEncryptSplit);
-constexpr rijndael256::HalfMap kDecryptBlend = rijndael256::BlendMask(rijndael256::kDecryptSplit);
+// The four shuffles of a round: byte d of the new columns 0-3 is byte fromLo[0][d] of the
+// columns 0-3 or byte fromHi[0][d] of the columns 4-7, whichever is not 0x80 (which zeroes it);
+// [1] does the same for the new columns 4-7.
+struct Shuffles {
+    rijndael256::HalfMap fromLo[2];
+    rijndael256::HalfMap fromHi[2];
+};
+
+constexpr Shuffles MakeShuffles(const rijndael256::ByteMap& p) {
+    Shuffles s{};
+    for (std::size_t half = 0; half < 2; ++half) {
+        for (std::size_t d = 0; d < 16; ++d) {
+            const std::uint8_t source = p[16 * half + d];
+            s.fromLo[half][d] = source < 16 ? source : 0x80;
+            s.fromHi[half][d] = source < 16 ? 0x80 : static_cast<std::uint8_t>(source - 16);
+        }
+    }
+    return s;
+}
+
+constexpr Shuffles kEncryptShuffles = MakeShuffles(rijndael256::kEncryptPermutation);
+constexpr Shuffles kDecryptShuffles = MakeShuffles(rijndael256::kDecryptPermutation);
 
 // A 16-byte pattern in both lanes.
 QUILLONA_VAES_INLINE __m256i Broadcast(const std::uint8_t* p) {
@@ -52,9 +74,11 @@ QUILLONA_VAES_INLINE __m256i LastRound(__m256i state, __m256i key) {
 // 2 * N consecutive blocks through all rounds.
 template <bool kEncrypt, std::size_t N>
 QUILLONA_VAES void Pairs(const std::uint8_t* rk, std::uint8_t* data) {
-    const __m256i blend = Broadcast(kEncrypt ? kEncryptBlend.data() : kDecryptBlend.data());
-    const __m256i shuffle = Broadcast(kEncrypt ? rijndael256::kEncryptSplit.shuffle.data()
-                                               : rijndael256::kDecryptSplit.shuffle.data());
+    const Shuffles& m = kEncrypt ? kEncryptShuffles : kDecryptShuffles;
+    const __m256i loFromLo = Broadcast(m.fromLo[0].data());
+    const __m256i loFromHi = Broadcast(m.fromHi[0].data());
+    const __m256i hiFromLo = Broadcast(m.fromLo[1].data());
+    const __m256i hiFromHi = Broadcast(m.fromHi[1].data());
     __m256i lo[N];  // columns 0-3 of blocks 2i and 2i + 1
     __m256i hi[N];  // their columns 4-7
     {
@@ -74,8 +98,10 @@ QUILLONA_VAES void Pairs(const std::uint8_t* rk, std::uint8_t* data) {
         const __m256i keyHi = Broadcast(rk + 32 * round + 16);
 #pragma GCC unroll 16
         for (std::size_t i = 0; i < N; ++i) {
-            const __m256i a = _mm256_shuffle_epi8(_mm256_blendv_epi8(lo[i], hi[i], blend), shuffle);
-            const __m256i b = _mm256_shuffle_epi8(_mm256_blendv_epi8(hi[i], lo[i], blend), shuffle);
+            const __m256i a = _mm256_or_si256(_mm256_shuffle_epi8(lo[i], loFromLo),
+                                              _mm256_shuffle_epi8(hi[i], loFromHi));
+            const __m256i b = _mm256_or_si256(_mm256_shuffle_epi8(lo[i], hiFromLo),
+                                              _mm256_shuffle_epi8(hi[i], hiFromHi));
             if (round < kRounds) {
                 lo[i] = Round<kEncrypt>(a, keyLo);
                 hi[i] = Round<kEncrypt>(b, keyHi);
@@ -98,6 +124,12 @@ QUILLONA_VAES void Run(const std::uint8_t* rk, std::uint8_t* data, std::size_t b
         Pairs<kEncrypt, kInterleave>(rk, data);
     }
     switch (blocks / 2) {
+        case 5:
+            Pairs<kEncrypt, 5>(rk, data);
+            break;
+        case 4:
+            Pairs<kEncrypt, 4>(rk, data);
+            break;
         case 3:
             Pairs<kEncrypt, 3>(rk, data);
             break;
@@ -120,7 +152,7 @@ QUILLONA_VAES void Run(const std::uint8_t* rk, std::uint8_t* data, std::size_t b
     }
 }
 
-static_assert(kInterleave == 4, "the tail above handles up to 3 pairs");
+static_assert(kInterleave == 6, "the tail above handles up to 5 pairs");
 
 }  // namespace
 
