@@ -30,10 +30,22 @@ bool ProcessorRuns(Path path) {
 #endif
 }
 
-// The widest path the processor runs, no wider than QUILLONA_AES_PATH asks.
-Path Initial() {
+std::atomic<Path>& Selected() {
+    static std::atomic<Path> selected{Choose(std::getenv("QUILLONA_AES_PATH"))};
+    return selected;
+}
+
+}  // namespace
+
+bool Supported(Path path) {
+    static const bool runs[] = {ProcessorRuns(Path::kTable), ProcessorRuns(Path::kAesNi),
+                                ProcessorRuns(Path::kVaes), ProcessorRuns(Path::kAvx512)};
+    return runs[static_cast<int>(path)];
+}
+
+Path Choose(const char* asked) {
     Path cap = Path::kAvx512;
-    if (const char* asked = std::getenv("QUILLONA_AES_PATH")) {
+    if (asked != nullptr) {
         if (const auto path = FromName(asked)) {
             cap = *path;
         }
@@ -44,19 +56,6 @@ Path Initial() {
         }
     }
     return Path::kTable;
-}
-
-std::atomic<Path>& Selected() {
-    static std::atomic<Path> selected{Initial()};
-    return selected;
-}
-
-}  // namespace
-
-bool Supported(Path path) {
-    static const bool runs[] = {ProcessorRuns(Path::kTable), ProcessorRuns(Path::kAesNi),
-                                ProcessorRuns(Path::kVaes), ProcessorRuns(Path::kAvx512)};
-    return runs[static_cast<int>(path)];
 }
 
 Path Current() {

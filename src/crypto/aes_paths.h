@@ -29,6 +29,10 @@ Path Current();
 // processor lacks it. For tests and benchmarks that compare the paths.
 bool Force(Path path);
 
+// The path chosen at the first use when QUILLONA_AES_PATH holds `asked` (nullptr: unset): the
+// widest the processor runs, no wider than `asked` names. A name that is no path asks nothing.
+Path Choose(const char* asked);
+
 const char* Name(Path path);
 std::optional<Path> FromName(std::string_view name);
 

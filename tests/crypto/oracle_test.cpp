@@ -7,7 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
+#include <vector>
 
+#include "crypto/aes_path_support.h"
+#include "crypto/aes_paths.h"
 #include "crypto/basMD5.h"
 #include "crypto/clsAES.h"
 #include "crypto/clsRC4.h"
@@ -68,6 +72,56 @@ TEST(OracleTest, Rijndael256MatchesLibmcrypt) {
         std::string decrypted = cipher;
         aes.DecryptBlocks(reinterpret_cast<std::uint8_t*>(decrypted.data()), 2);
         ASSERT_EQ(decrypted, mcrypt.Run(key, cipher, false));
+    }
+}
+
+// Every path the processor offers, on runs of every length up to past the widest group and on
+// long runs, each under its own random key, both ways.
+class OraclePathTest : public ::testing::TestWithParam<aes::Path> {};
+
+TEST_P(OraclePathTest, RunsMatchLibmcrypt) {
+    QUILLONA_USE_AES_PATH(forced, GetParam());
+    Mcrypt mcrypt;
+    ASSERT_TRUE(mcrypt.ok());
+    std::mt19937 gen(static_cast<unsigned>(GetParam()) + 256);
+    std::vector<std::size_t> lengths;
+    for (std::size_t n = 1; n <= 17; ++n) {
+        lengths.push_back(n);
+    }
+    lengths.insert(lengths.end(), {32, 33, 100, 1001});
+    clsAES aes;
+    for (int pass = 0; pass < 20; ++pass) {
+        for (const std::size_t n : lengths) {
+            const std::string key = Random(gen, 32);
+            aes.SetKeyBytes(reinterpret_cast<const std::uint8_t*>(key.data()));
+            const std::string plain = Random(gen, 32 * n);
+            std::string ours = plain;
+            aes.EncryptBlocks(reinterpret_cast<std::uint8_t*>(ours.data()), n);
+            ASSERT_TRUE(ours == mcrypt.Run(key, plain, true)) << n << " blocks, pass " << pass;
+            const std::string cipher = Random(gen, 32 * n);
+            ours = cipher;
+            aes.DecryptBlocks(reinterpret_cast<std::uint8_t*>(ours.data()), n);
+            ASSERT_TRUE(ours == mcrypt.Run(key, cipher, false)) << n << " blocks, pass " << pass;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, OraclePathTest, ::testing::ValuesIn(aes::kAllPaths),
+                         testing::AesPathName);
+
+// The known-answer file that the Windows build reads holds libmcrypt's answers.
+TEST(OracleTest, KnownAnswerFileIsLibmcrypts) {
+    Mcrypt mcrypt;
+    ASSERT_TRUE(mcrypt.ok());
+    const std::vector<testing::KnownAnswer> cases = testing::ReadKnownAnswers();
+    ASSERT_GE(cases.size(), 20u);
+    std::set<std::size_t> runs;
+    for (const testing::KnownAnswer& c : cases) {
+        EXPECT_TRUE(mcrypt.Run(c.key, c.plain, true) == c.cipher) << "case at line " << c.line;
+        runs.insert(c.plain.size() / 32);
+    }
+    for (std::size_t n = 1; n <= 17; ++n) {
+        EXPECT_EQ(runs.count(n), 1u) << "no run of " << n << " blocks";
     }
 }
 
