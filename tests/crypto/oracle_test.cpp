@@ -168,6 +168,50 @@ TEST(OracleTest, Md5MatchesOpenSslOnAsciiText) {
     }
 }
 
+// A double-byte character enters the digest as its sign-extended 16-bit code shifted into its
+// word, OR-ed with the codes beside it; as long as the last word of the text holds only ASCII,
+// that is the MD5 of the bytes those OR-ed words spell. Runs of Chinese characters of every
+// length, at every position in a word, across the 64-character blocks.
+TEST(OracleTest, Md5OfMixedTextIsTheMd5OfItsCombinedBytes) {
+    struct Chinese {
+        char16_t ch;
+        std::int32_t code;  // lead * 256 + trail in code page 936, as a signed 16-bit number
+    };
+    const Chinese chinese[] = {{u'中', -10544}, {u'文', -12604}, {u'码', -15637}};
+    std::mt19937 gen(936);
+    for (int round = 0; round < 300; ++round) {
+        std::u16string text;
+        const std::size_t length = 4 + gen() % 400;
+        while (text.size() + 4 < length) {
+            if (gen() % 3 == 0) {
+                for (std::size_t run = 1 + gen() % 70; run > 0 && text.size() + 4 < length; --run) {
+                    text.push_back(chinese[gen() % 3].ch);
+                }
+            } else {
+                text.push_back(static_cast<char16_t>(32 + gen() % 95));
+            }
+        }
+        for (int i = 0; i < 4; ++i) {
+            text.push_back(static_cast<char16_t>(u'a' + gen() % 26));
+        }
+        std::string bytes(text.size(), '\0');
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            std::uint32_t code = text[i];
+            for (const Chinese& c : chinese) {
+                if (text[i] == c.ch) {
+                    code = static_cast<std::uint32_t>(c.code);
+                }
+            }
+            for (std::size_t k = i; k < (i / 4 + 1) * 4; ++k) {
+                bytes[k] = static_cast<char>(static_cast<unsigned char>(bytes[k]) |
+                                             ((code >> (8 * (k - i))) & 0xFF));
+            }
+        }
+        ASSERT_EQ(platform::Utf16ToUtf8(basMD5::MD5Digest(text, 32)), OpenSslMd5Hex(bytes))
+            << platform::Utf16ToUtf8(text);
+    }
+}
+
 TEST(OracleTest, Rc4MatchesOpenSsl) {
     std::mt19937 gen(6229);
     clsRC4 rc4;
