@@ -194,7 +194,7 @@ TEST(OracleTest, Md5OfMixedTextIsTheMd5OfItsCombinedBytes) {
         for (int i = 0; i < 4; ++i) {
             text.push_back(static_cast<char16_t>(u'a' + gen() % 26));
         }
-        std::string bytes(text.size(), '\0');
+        std::string bytes((text.size() + 3) / 4 * 4, '\0');  // whole words
         for (std::size_t i = 0; i < text.size(); ++i) {
             std::uint32_t code = text[i];
             for (const Chinese& c : chinese) {
@@ -207,6 +207,7 @@ TEST(OracleTest, Md5OfMixedTextIsTheMd5OfItsCombinedBytes) {
                                              ((code >> (8 * (k - i))) & 0xFF));
             }
         }
+        bytes.resize(text.size());  // the last word is ASCII: nothing was set past the text
         ASSERT_EQ(platform::Utf16ToUtf8(basMD5::MD5Digest(text, 32)), OpenSslMd5Hex(bytes))
             << platform::Utf16ToUtf8(text);
     }
