@@ -21,7 +21,8 @@ bool IsAbsolute(const std::u16string& path) {
 }
 
 // The text that AES cipher text deciphers to, or nothing when the bytes it gives are not text:
-// zero bytes before the one trailing run of padding, or bytes the code page cannot read back.
+// zero bytes before the one trailing run of padding, other control characters, or bytes the
+// code page cannot read back.
 std::optional<std::u16string> DecipherText(clsAES& aes, const std::u16string& cipherText,
                                            const std::u16string& key) {
     std::string bytes;
@@ -32,8 +33,17 @@ std::optional<std::u16string> DecipherText(clsAES& aes, const std::u16string& ci
     aes.DecryptBlocks(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size() / 32);
     const std::size_t end = bytes.find_last_not_of('\0');
     bytes.resize(end == std::string::npos ? 0 : end + 1);
-    if (bytes.empty() || bytes.find('\0') != std::string::npos) {
+    if (bytes.empty()) {
         return std::nullopt;
+    }
+    // Control characters other than tab and line ends (a zero byte among them) do not occur
+    // in typed text; every byte of a single-byte code page decodes, so this is what tells
+    // garbage there.
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b < 0x20 && b != '\t' && b != '\r' && b != '\n') || b == 0x7F) {
+            return std::nullopt;
+        }
     }
     std::u16string text = platform::FromAnsi(bytes);
     if (platform::ToAnsi(text) != bytes) {
