@@ -12,6 +12,8 @@ enum class PromptAnswer { kOk, kCancel, kYes, kNo };
 
 // The application title, carried by a box without a title of its own.
 inline constexpr char16_t kAppTitle[] = u"Quillona";
+// The title of the information box that refuses bad input.
+inline constexpr char16_t kHintTitle[] = u"提示";
 
 class Prompt {
   public:

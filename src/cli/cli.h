@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Prompt.h"
+
 namespace quillona {
 class AccountsLock;
 }
@@ -34,6 +36,21 @@ struct Invocation {
     void Print(std::u16string_view text) const;   // text and a line feed on out
     int Fail(std::u16string_view message) const;  // message on err; kFailed
     int Usage(std::string_view usage) const;      // usage on err; kUsage
+};
+
+// The core's and the form models' message boxes, as lines on standard error. A question is
+// answered No: a script is never asked.
+class StderrPrompt final : public Prompt {
+  public:
+    explicit StderrPrompt(const Invocation& inv) : inv_(inv) {}
+    PromptAnswer MessageBox(const std::u16string& text, const std::u16string&, PromptIcon,
+                            PromptButtons buttons) override {
+        inv_.Fail(text);
+        return buttons == PromptButtons::kYesNo ? PromptAnswer::kNo : PromptAnswer::kOk;
+    }
+
+  private:
+    const Invocation& inv_;
 };
 
 // Options and positional arguments of one command, in any order; "--" ends the options, so

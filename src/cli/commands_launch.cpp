@@ -24,20 +24,6 @@ namespace {
 
 constexpr char16_t kInterrupted[] = u"已中断。";
 
-// The message boxes of the launcher, as lines on standard error.
-class StderrPrompt final : public Prompt {
-  public:
-    explicit StderrPrompt(const Invocation& inv) : inv_(inv) {}
-    PromptAnswer MessageBox(const std::u16string& text, const std::u16string&, PromptIcon,
-                            PromptButtons) override {
-        inv_.Fail(text);
-        return PromptAnswer::kOk;
-    }
-
-  private:
-    const Invocation& inv_;
-};
-
 int RdpBlobEncrypt(Invocation& inv) {
     const auto args = ParseArgs(inv.args, {}, {});
     if (!args || args->positional.size() != 1) {

@@ -4,7 +4,6 @@
 // Each command loads Profiles/Accounts.dat, passes the management password gate when a password
 // is set, does its work with the account editor's and the advanced settings' rules, and saves
 // the file the way the program saves it.
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -14,16 +13,14 @@
 #include "app/basMainService.h"
 #include "cli/cli.h"
 #include "cli/store_gate.h"
-#include "crypto/basMD5.h"
 #include "crypto/clsAES.h"
+#include "forms/frmAdvancedModel.h"
 #include "forms/frmLoginModel.h"
-#include "launch/SafeTitle.h"
+#include "forms/frmNewAccountsModel.h"
 #include "launch/basConnection.h"
-#include "platform/ansi.h"
 #include "platform/command_line.h"
 #include "platform/files.h"
 #include "platform/utf.h"
-#include "store/AccountFields.h"
 #include "store/AccountsLock.h"
 #include "store/ValueText.h"
 #include "store/clsAccounts.h"
@@ -33,16 +30,7 @@ namespace {
 
 using basMainService::NumberText;
 
-constexpr char16_t kNoTitle[] = u"好像忘了填连接名称！";
-constexpr char16_t kNoAddress[] = u"好像忘了填远程计算机名！";
-constexpr char16_t kBadSettings[] = u"请认真填写相关设置！";
-constexpr char16_t kNoNewPassword[] = u"请输入程序启动密码!";
-constexpr char16_t kPasswordsDiffer[] = u"两次输入的新密码不一致,请重新输入!";
-constexpr char16_t kWrongOldPassword[] = u"旧的密码不正确,请重新输入!";
-constexpr char16_t kPathLineBreak[] = u"程序路径中不能包含换行符！";
-constexpr char16_t kPathUnsavable[] = u"程序路径中不能包含无法保存的字符：";
 constexpr char16_t kNoSuchPosition[] = u"没有这个位置的账号：";
-constexpr char16_t kListFull[] = u"账号数量已达上限。";
 
 std::u16string_view BooleanText(bool value) {
     return value ? u"True" : u"False";
@@ -177,21 +165,6 @@ int Password(Invocation& inv, clsAccounts& s, std::int16_t p) {
     return kSuccess;
 }
 
-// What the account editor holds when OK is pressed.
-struct EditorValues {
-    std::int16_t types = kTypeRemoteDesktop;
-    std::u16string title;
-    std::u16string address;
-    std::u16string username = u"Administrator";
-    std::u16string domain;
-    std::int16_t authentication = 0;
-    std::u16string width = u"1024";
-    std::u16string height = u"768";
-    bool fullScreen = false;
-    std::int16_t icons = 0;
-    std::optional<std::u16string> password;  // typed; nothing keeps the stored one
-};
-
 constexpr const char* kAddUsage =
     "add [--type 0..4] --title T --address A [--user U] [--password P | --password-stdin] "
     "[--domain D] [--auth 0|1|2] [--width W --height H | --fullscreen | --windowed] "
@@ -201,136 +174,66 @@ constexpr const char* kEditUsage =
     "[--auth 0|1|2] [--width W] [--height H] [--fullscreen | --windowed] "
     "[--mode2 | --no-mode2] N";
 
-std::optional<std::int16_t> SmallCode(const std::u16string& text, std::int16_t highest) {
+std::optional<int> SmallCode(const std::u16string& text, int highest) {
     if (text.size() != 1 || text[0] < u'0' || text[0] > u'0' + highest) {
         return std::nullopt;
     }
-    return static_cast<std::int16_t>(text[0] - u'0');
+    return text[0] - u'0';
 }
 
-// Applies the options to the editor's values; false on bad usage.
-bool ApplyOptions(const ParsedArgs& a, EditorValues& v) {
+// Whether the options can be given together, and their codes are in range.
+bool OptionsValid(const ParsedArgs& a) {
     if ((a.Has("--fullscreen") && a.Has("--windowed")) ||
         (a.Has("--mode2") && a.Has("--no-mode2")) ||
         (a.Value("--password") && a.Has("--password-stdin"))) {
         return false;
     }
-    if (const auto t = a.Value("--type")) {
-        const auto code = SmallCode(*t, 4);
-        if (!code) {
-            return false;
-        }
-        v.types = *code;
-    }
-    if (const auto t = a.Value("--auth")) {
-        const auto code = SmallCode(*t, 2);
-        if (!code) {
-            return false;
-        }
-        v.authentication = *code;
-    }
-    for (const auto& [option, field] :
-         {std::pair{"--title", &v.title}, std::pair{"--address", &v.address},
-          std::pair{"--user", &v.username}, std::pair{"--domain", &v.domain},
-          std::pair{"--width", &v.width}, std::pair{"--height", &v.height}}) {
-        if (const auto t = a.Value(option)) {
-            *field = *t;
-        }
-    }
-    if (a.Has("--fullscreen")) {
-        v.fullScreen = true;
-    } else if (a.Has("--windowed")) {
-        v.fullScreen = false;
-    }
-    if (a.Has("--mode2")) {
-        v.icons = 1;
-    } else if (a.Has("--no-mode2")) {
-        v.icons = 0;
-    }
-    if (const auto p = a.Value("--password")) {
-        v.password = *p;
-    }
-    return true;
+    const auto type = a.Value("--type");
+    const auto auth = a.Value("--auth");
+    return (!type || SmallCode(*type, 4)) && (!auth || SmallCode(*auth, 2));
 }
 
-// A size box's text as the editor reads it: the box holds digits only, read as a 16-bit number.
-std::optional<std::int16_t> SizeBox(const std::u16string& text) {
-    if (text.empty() || text.find_first_not_of(u"0123456789") != std::u16string::npos) {
-        return std::nullopt;
+// Types into the open editor what the options give, as a person would: the type first (which
+// may relabel and refill boxes), then the boxes, the check boxes and the password. The size
+// boxes take the text as given, so that OK refuses what is not a number.
+void FillEditor(Invocation& inv, const ParsedArgs& a, forms::frmNewAccountsModel& editor) {
+    if (const auto type = a.Value("--type")) {
+        editor.cmLinkType.ListIndex = *SmallCode(*type, 4);
+        editor.cmLinkType_Click();
     }
-    return TextToInt16(text);
+    if (const auto auth = a.Value("--auth")) {
+        editor.cbAuthentication.ListIndex = *SmallCode(*auth, 2);
+    }
+    for (const auto& [option, box] :
+         {std::pair{"--title", &editor.txtTitle}, std::pair{"--address", &editor.txtAddress},
+          std::pair{"--user", &editor.txtUsername}, std::pair{"--domain", &editor.txtDomain},
+          std::pair{"--width", &editor.txtDesktopWidth},
+          std::pair{"--height", &editor.txtDesktopHeight}}) {
+        if (const auto text = a.Value(option)) {
+            box->Text = *text;
+        }
+    }
+    if (a.Has("--fullscreen") || a.Has("--windowed")) {
+        editor.chkScreen.Value = a.Has("--fullscreen");
+        editor.chkScreen_Click();
+    }
+    if (a.Has("--mode2") || a.Has("--no-mode2")) {
+        editor.chkIcons.Value = a.Has("--mode2");
+    }
+    if (a.Value("--password") || a.Has("--password-stdin")) {
+        editor.txtPassword_GotFocus();  // in modify mode: the password is being changed
+        editor.txtPassword.Text =
+            a.Has("--password-stdin") ? ReadInputLine(inv) : *a.Value("--password");
+    }
 }
 
-// The editor's OK: checks the values and stores them, at `position` (modify) or as a new
-// account (add). The exit status.
-int StoreEditorValues(Invocation& inv, clsAccounts& store, const EditorValues& v,
-                      std::optional<std::int16_t> position) {
-    std::int16_t width = 1024;
-    std::int16_t height = 768;
-    std::int16_t screenMode = 2;
-    if (!v.fullScreen) {
-        const auto w = SizeBox(v.width);
-        const auto h = SizeBox(v.height);
-        if (!w || !h) {
-            return inv.Fail(kBadSettings);
-        }
-        width = *w;
-        height = *h;
-        screenMode = 1;
+// The editor's OK, then the save. The exit status.
+int PressOK(Invocation& inv, clsAccounts& store, forms::frmNewAccountsModel& editor) {
+    StderrPrompt prompt(inv);
+    if (!editor.cmdOK_Click(prompt, SystemClock())) {
+        return kFailed;
     }
-    if (v.title.empty()) {
-        return inv.Fail(kNoTitle);
-    }
-    if (v.address.empty()) {
-        return inv.Fail(kNoAddress);
-    }
-    if (const auto refused = CheckAccountFields(v.title, v.address, v.username, v.domain)) {
-        return inv.Fail(*refused);
-    }
-    if (const auto refused = CheckSavableCharacters(v.title, v.address, v.username, v.domain,
-                                                    v.password.value_or(u""))) {
-        return inv.Fail(*refused);
-    }
-    // The title names the connection file: nothing that leads out of the Profiles folder.
-    if (!IsSafeTitle(v.title)) {
-        return inv.Fail(kUnsafeTitleMessage);
-    }
-    clsAES aes;
-    std::u16string stored;
-    if (v.password) {
-        stored = aes.EncryptString(
-            v.types == kTypeRemoteDesktop ? *v.password : basMD5::MD5Digest(*v.password, 32),
-            kAccountPasswordKey);
-    } else {
-        stored = aes.EncryptString(store.GetPasswordByPosition(*position), kAccountPasswordKey);
-    }
-    const std::u16string now = basMainService::NowStamp(SystemClock());
-    if (position) {
-        const std::u16string oldFile = basConnection::RdpFilePath(store, *position);
-        store.UpdateByPosition(*position, v.title, v.address, v.username, stored, width, height,
-                               screenMode, v.domain, v.authentication, now, false, v.types,
-                               v.icons);
-        // The connection file saved under the old name goes, unless one has the new name.
-        const std::u16string newFile = basConnection::RdpFilePath(store, *position);
-        std::error_code ec;
-        if (!oldFile.empty() && !newFile.empty() &&
-            std::filesystem::exists(platform::ToNativePath(oldFile), ec) &&
-            !std::filesystem::exists(platform::ToNativePath(newFile), ec)) {
-            std::filesystem::remove(platform::ToNativePath(oldFile), ec);
-        }
-        return Save(inv, store);
-    }
-    if (store.TotalAccounts() == INT16_MAX) {
-        return inv.Fail(kListFull);
-    }
-    const auto added = static_cast<std::int16_t>(store.TotalAccounts() + 1);
-    store.Add(added, v.title, v.address, v.username, stored, width, height, screenMode, v.domain,
-              v.authentication, now, false, v.types, v.icons);
-    const int status = Save(inv, store);
-    if (status == kSuccess) {
-        inv.Print(NumberText(added));
-    }
-    return status;
+    return Save(inv, store);
 }
 
 const std::set<std::string> kEditorFlags = {"--fullscreen", "--windowed", "--mode2", "--no-mode2",
@@ -340,26 +243,31 @@ int Add(Invocation& inv) {
     const auto a = ParseArgs(inv.args, kEditorFlags,
                              {"--type", "--title", "--address", "--user", "--password", "--domain",
                               "--auth", "--width", "--height"});
-    EditorValues v;
-    v.password = u"";
-    if (!a || !a->positional.empty() || !ApplyOptions(*a, v)) {
+    if (!a || !a->positional.empty() || !OptionsValid(*a)) {
         return inv.Usage(kAddUsage);
     }
     clsAccounts store(inv.profile);
     if (const auto refused = Open(inv, store, Access::kWrite)) {
         return *refused;
     }
-    if (a->Has("--password-stdin")) {
-        v.password = ReadInputLine(inv);
+    forms::frmNewAccountsModel editor(store);
+    editor.Form_Load();
+    // A script names the account and its address itself: the sample ones are not wanted.
+    editor.txtTitle.Text.clear();
+    editor.txtAddress.Text.clear();
+    FillEditor(inv, *a, editor);
+    const int status = PressOK(inv, store, editor);
+    if (status == kSuccess) {
+        inv.Print(NumberText(editor.SavedPosition));
     }
-    return StoreEditorValues(inv, store, v, std::nullopt);
+    return status;
 }
 
 int Edit(Invocation& inv) {
     const auto a = ParseArgs(inv.args, kEditorFlags,
                              {"--title", "--address", "--user", "--password", "--domain", "--auth",
                               "--width", "--height"});
-    if (!a || a->positional.size() != 1 || !IsPositionText(a->positional[0])) {
+    if (!a || a->positional.size() != 1 || !IsPositionText(a->positional[0]) || !OptionsValid(*a)) {
         return inv.Usage(kEditUsage);
     }
     clsAccounts store(inv.profile);
@@ -370,26 +278,12 @@ int Edit(Invocation& inv) {
     if (!position) {
         return NoSuchAccount(inv, a->positional[0]);
     }
-    // The editor opened on the account: what it shows, then the changes.
-    const std::int16_t p = *position;
-    EditorValues v;
-    v.types = store.GetTypesByPosition(p);
-    v.title = store.GetTitleByPosition(p);
-    v.address = store.GetAddressByPosition(p);
-    v.username = store.GetUsernameByPosition(p);
-    v.domain = store.GetDomainByPosition(p);
-    v.authentication = store.GetAuthenticationByPosition(p);
-    v.width = NumberText(store.GetWidthByPosition(p));
-    v.height = NumberText(store.GetHeightByPosition(p));
-    v.fullScreen = store.GetScreenByPosition(p) == 2;
-    v.icons = store.GetIconsByPosition(p) == 1 ? 1 : 0;
-    if (!ApplyOptions(*a, v)) {
-        return inv.Usage(kEditUsage);
-    }
-    if (a->Has("--password-stdin")) {
-        v.password = ReadInputLine(inv);
-    }
-    return StoreEditorValues(inv, store, v, p);
+    forms::frmNewAccountsModel editor(store);
+    editor.Form_Load();
+    editor.FillFromAccount(*position);
+    editor.Form_Activate();
+    FillEditor(inv, *a, editor);
+    return PressOK(inv, store, editor);
 }
 
 int RemoveAccount(Invocation& inv, clsAccounts& s, std::int16_t p) {
@@ -447,6 +341,64 @@ constexpr const char* kSetUsage =
     "set IsCloseAfterRun|IsDblClkRun|IsSaveRdpFile|IsMinSysTray|IsWindowTop True|False, "
     "or set QQPath|TMPath|QQGamePath PATH";
 
+// The advanced settings' check box or path row that a `set` key names.
+struct SettingTarget {
+    forms::CheckBoxState* box = nullptr;
+    std::u16string* path = nullptr;
+};
+
+SettingTarget Target(forms::frmAdvancedModel& dialog, std::u16string_view key) {
+    const std::pair<std::u16string_view, forms::CheckBoxState*> boxes[] = {
+        {u"IsCloseAfterRun", &dialog.chkCloseAfterRun},
+        {u"IsDblClkRun", &dialog.chkDblClkRun},
+        {u"IsSaveRdpFile", &dialog.chkSaveRdpFile},
+        {u"IsMinSysTray", &dialog.chkMinSysTray},
+        {u"IsWindowTop", &dialog.chkWindowTop}};
+    for (const auto& [name, box] : boxes) {
+        if (key == name) {
+            return {box, nullptr};
+        }
+    }
+    const std::u16string_view rows[] = {u"QQPath", u"TMPath", u"QQGamePath"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (key == rows[i]) {
+            return {nullptr, &dialog.lvParameter[i].Path};
+        }
+    }
+    return {};
+}
+
+// "True" or "False" in any letter case.
+std::optional<bool> SwitchValue(std::u16string word) {
+    for (char16_t& c : word) {
+        c = (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+    }
+    if (word == u"true" || word == u"false") {
+        return word == u"true";
+    }
+    return std::nullopt;
+}
+
+// Opens the advanced settings on the store; `fill` changes what a person would change in it.
+// Then OK and the save. The exit status.
+template <typename Fill>
+int WithAdvancedSettings(Invocation& inv, Fill fill) {
+    clsAccounts store(inv.profile);
+    if (const auto refused = Open(inv, store, Access::kWrite)) {
+        return *refused;
+    }
+    forms::frmAdvancedModel dialog(store);
+    dialog.Form_Load();
+    if (const auto status = fill(dialog)) {
+        return *status;
+    }
+    StderrPrompt prompt(inv);
+    if (!dialog.cmdOK_Click(prompt)) {
+        return kFailed;
+    }
+    return Save(inv, store);
+}
+
 int Set(Invocation& inv) {
     const auto a = ParseArgs(inv.args, {}, {});
     if (!a || a->positional.size() != 2) {
@@ -455,47 +407,22 @@ int Set(Invocation& inv) {
     const std::u16string& key = a->positional[0];
     const std::u16string& value = a->positional[1];
     const bool isPath = key == u"QQPath" || key == u"TMPath" || key == u"QQGamePath";
-    std::optional<bool> switchValue;
-    if (!isPath) {
-        std::u16string word = value;
-        for (char16_t& c : word) {
-            c = (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
-        }
-        if (word == u"true" || word == u"false") {
-            switchValue = word == u"true";
-        }
-        const bool known = key == u"IsCloseAfterRun" || key == u"IsDblClkRun" ||
-                           key == u"IsSaveRdpFile" || key == u"IsMinSysTray" ||
-                           key == u"IsWindowTop";
-        if (!known || !switchValue) {
-            return inv.Usage(kSetUsage);
-        }
-    } else if (HasLineBreak(value)) {
-        return inv.Fail(kPathLineBreak);
-    } else if (const std::size_t at = platform::FirstUnitNotInAnsi(value);
-               at != std::u16string::npos) {
-        return inv.Fail(kPathUnsavable + value.substr(at, 1));
+    const bool isSwitch = key == u"IsCloseAfterRun" || key == u"IsDblClkRun" ||
+                          key == u"IsSaveRdpFile" || key == u"IsMinSysTray" ||
+                          key == u"IsWindowTop";
+    const std::optional<bool> switchValue = SwitchValue(value);
+    if (!isPath && (!isSwitch || !switchValue)) {
+        return inv.Usage(kSetUsage);
     }
-    clsAccounts store(inv.profile);
-    if (const auto refused = Open(inv, store, Access::kWrite)) {
-        return *refused;
-    }
-    quillona::Settings& s = store.Settings();
-    if (key == u"QQPath") {
-        store.QQPath(value);
-    } else if (key == u"TMPath") {
-        store.TMPath(value);
-    } else if (key == u"QQGamePath") {
-        store.QQGamePath(value);
-    } else {
-        bool& target = key == u"IsCloseAfterRun" ? s.IsCloseAfterRun
-                       : key == u"IsDblClkRun"   ? s.IsDblClkRun
-                       : key == u"IsSaveRdpFile" ? s.IsSaveRdpFile
-                       : key == u"IsMinSysTray"  ? s.IsMinSysTray
-                                                 : s.IsWindowTop;
-        target = *switchValue;
-    }
-    return Save(inv, store);
+    return WithAdvancedSettings(inv, [&](forms::frmAdvancedModel& dialog) -> std::optional<int> {
+        const SettingTarget target = Target(dialog, key);
+        if (target.box) {
+            target.box->Value = *switchValue;
+        } else {
+            *target.path = value;
+        }
+        return std::nullopt;
+    });
 }
 
 constexpr const char* kSetPasswordUsage =
@@ -511,26 +438,17 @@ int SetPassword(Invocation& inv) {
     if (!a || !a->positional.empty()) {
         return inv.Usage(kSetPasswordUsage);
     }
-    clsAccounts store(inv.profile);
-    if (const auto refused = Open(inv, store, Access::kWrite)) {
-        return *refused;
-    }
     const bool fromInput = a->Has("--stdin");
-    quillona::Settings& s = store.Settings();
-    const bool change = s.HasManagementPassword();
-    if (change && basMD5::MD5Digest(ReadSecret(inv, fromInput, "旧的密码："), 32) != s.LoginPwd) {
-        return inv.Fail(kWrongOldPassword);
-    }
-    const std::u16string next = ReadSecret(inv, fromInput, "新的密码：");
-    const std::u16string confirm = ReadSecret(inv, fromInput, "确认密码：");
-    if (!change && next.empty()) {
-        return inv.Fail(kNoNewPassword);
-    }
-    if (confirm != next) {
-        return inv.Fail(kPasswordsDiffer);
-    }
-    s.LoginPwd = basMD5::MD5Digest(next, 32);
-    return Save(inv, store);
+    return WithAdvancedSettings(inv, [&](forms::frmAdvancedModel& dialog) -> std::optional<int> {
+        // The panel opens in the set or the change state, as the password is.
+        dialog.cmdSetPassword_Click();
+        if (dialog.txtOldPassword.Enabled) {
+            dialog.txtOldPassword.Text = ReadSecret(inv, fromInput, "旧的密码：");
+        }
+        dialog.txtNewPassword.Text = ReadSecret(inv, fromInput, "新的密码：");
+        dialog.txtConfirm.Text = ReadSecret(inv, fromInput, "确认密码：");
+        return std::nullopt;
+    });
 }
 
 int ClearPassword(Invocation& inv) {
@@ -538,19 +456,15 @@ int ClearPassword(Invocation& inv) {
     if (!a || !a->positional.empty()) {
         return inv.Usage(kClearPasswordUsage);
     }
-    clsAccounts store(inv.profile);
-    if (const auto refused = Open(inv, store, Access::kWrite)) {
-        return *refused;
-    }
-    quillona::Settings& s = store.Settings();
-    if (!s.HasManagementPassword()) {
-        return kSuccess;
-    }
-    if (basMD5::MD5Digest(ReadSecret(inv, a->Has("--stdin"), "旧的密码："), 32) != s.LoginPwd) {
-        return inv.Fail(kWrongOldPassword);
-    }
-    s.LoginPwd = basMD5::MD5Digest(u"", 32);
-    return Save(inv, store);
+    return WithAdvancedSettings(inv, [&](forms::frmAdvancedModel& dialog) -> std::optional<int> {
+        if (dialog.cmdSetPassword.Caption != forms::kChangePasswordCaption) {
+            return kSuccess;  // no password is set: nothing to clear
+        }
+        // The change panel with the old password and an empty new one.
+        dialog.cmdSetPassword_Click();
+        dialog.txtOldPassword.Text = ReadSecret(inv, a->Has("--stdin"), "旧的密码：");
+        return std::nullopt;
+    });
 }
 
 }  // namespace

@@ -285,7 +285,7 @@ MainCommand frmMainModel::stMinSysTray_MouseDown(int button) {
 }
 
 void frmMainModel::mnuSaveRDP_Click() {
-    prompt_.MessageBox(kCannotSaveRdp, u"提示", PromptIcon::kError, PromptButtons::kOk);
+    prompt_.MessageBox(kCannotSaveRdp, kHintTitle, PromptIcon::kError, PromptButtons::kOk);
 }
 
 void frmMainModel::mnuDelRDP_Click() {

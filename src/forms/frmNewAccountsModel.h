@@ -26,7 +26,6 @@ inline constexpr char16_t kSampleAddress[] = u"192.168.1.100";
 inline constexpr char16_t kNoTitle[] = u"好像忘了填连接名称！";
 inline constexpr char16_t kNoAddress[] = u"好像忘了填远程计算机名！";
 inline constexpr char16_t kBadSettings[] = u"请认真填写相关设置！";
-inline constexpr char16_t kHintTitle[] = u"提示";
 inline constexpr char16_t kListFull[] = u"账号数量已达上限。";
 inline constexpr char16_t kPasswordPlaceholder[] = u"********";
 
@@ -36,8 +35,7 @@ inline constexpr std::array<std::u16string_view, 5> kLinkTypes = {
     u"TM(用于腾讯TM登录)", u"QQGame(用于QQ游戏登录)"};
 // cbAuthentication's entries; the index is the authentication code.
 inline constexpr std::array<std::u16string_view, 3> kAuthentications = {
-    u"始终连接，即使身份验证失败", u"如果身份验证失败则向我发出警告",
-    u"如果身份验证失败则不连接"};
+    u"始终连接，即使身份验证失败", u"如果身份验证失败则向我发出警告", u"如果身份验证失败则不连接"};
 
 // The controls the window gives the focus to.
 enum class EditorFocus { kNone, kTitle, kPassword };

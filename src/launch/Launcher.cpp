@@ -14,8 +14,6 @@
 namespace quillona {
 namespace {
 
-constexpr char16_t kHintTitle[] = u"提示";
-
 void Call(const std::function<void()>& f) {
     if (f) {
         f();

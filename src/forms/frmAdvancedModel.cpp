@@ -1,0 +1,186 @@
+#include "forms/frmAdvancedModel.h"
+
+#include "crypto/basMD5.h"
+#include "platform/ansi.h"
+#include "store/AccountFields.h"
+#include "store/clsAccounts.h"
+
+namespace quillona::forms {
+namespace {
+
+// The last four characters in lower case (ASCII letters only: ".EXE" and ".exe" alike).
+bool EndsWithExe(const std::u16string& path) {
+    if (path.size() < 4) {
+        return false;
+    }
+    std::u16string tail = path.substr(path.size() - 4);
+    for (char16_t& c : tail) {
+        if (c >= u'A' && c <= u'Z') {
+            c = static_cast<char16_t>(c + (u'a' - u'A'));
+        }
+    }
+    return tail == u".exe";
+}
+
+}  // namespace
+
+void frmAdvancedModel::Form_Load() {
+    const Settings& s = store_.Settings();
+    Caption = kAdvancedCaption;
+    chkWindowTop = {s.IsWindowTop, true, true, u"总在最前端显示窗口"};
+    chkMinSysTray = {s.IsMinSysTray, true, true, u"最小化到系统托盘"};
+    chkSaveRdpFile = {s.IsSaveRdpFile, true, true, u"保存远程桌面连接RDP文件"};
+    chkDblClkRun = {s.IsDblClkRun, true, true, u"双击进入远程连接，否则为编辑该账号"};
+    chkCloseAfterRun = {s.IsCloseAfterRun, true, true, u"启动远程连接后关闭本程序"};
+    lblOldPassword = {u"旧的密码(&O)："};
+    lblNewPassword = {u"新的密码(&N)："};
+    lblConfirm = {u"确认密码(&C)："};
+    lblTips = {kTipsText};
+    txtOldPassword = {};
+    txtNewPassword = {};
+    txtConfirm = {};
+    txtOldPasswordGrey = false;
+    if (!s.HasManagementPassword()) {
+        cmdSetPassword = {true, kSetPasswordCaption};
+        txtOldPasswordGrey = true;
+        txtOldPassword.Enabled = false;
+        lblOldPassword.Enabled = false;
+    } else {
+        cmdSetPassword = {true, kChangePasswordCaption};
+    }
+    ShowPanel(false, true);
+    cmdBrowse = {false, u"浏览(&B)"};
+    cmdClear = {false, u"清除(&C)"};
+    SelectedRow = 0;
+    lvParameter = {ParameterRow{u"QQ", store_.QQPath()}, ParameterRow{u"TM", store_.TMPath()},
+                   ParameterRow{u"QQ游戏", store_.QQGamePath()}};
+    TopMost = s.IsWindowTop;
+    Focus = AdvancedFocus::kNone;
+    SelectAll = false;
+}
+
+void frmAdvancedModel::ShowPanel(bool shown, bool tips) {
+    for (LabelState* label : {&lblOldPassword, &lblNewPassword, &lblConfirm}) {
+        label->Visible = shown;
+    }
+    for (TextBoxState* box : {&txtOldPassword, &txtNewPassword, &txtConfirm}) {
+        box->Visible = shown;
+    }
+    lblTips.Visible = tips;
+}
+
+void frmAdvancedModel::lvParameter_MouseDown(int row) {
+    lvParameter_SelectionChanged(row);
+}
+
+void frmAdvancedModel::lvParameter_SelectionChanged(int row) {
+    SelectedRow = row >= 1 && row <= 3 ? row : 0;
+    cmdBrowse.Enabled = SelectedRow != 0;
+    cmdClear.Enabled = SelectedRow != 0;
+}
+
+void frmAdvancedModel::cmdBrowse_Click(FilePicker& picker, Prompt& prompt) {
+    if (SelectedRow < 1 || SelectedRow > 3) {
+        return;
+    }
+    ParameterRow& row = lvParameter[static_cast<std::size_t>(SelectedRow - 1)];
+    std::u16string chosen = picker.BrowseForFile(true, kBrowseTitle, kProgramFilter, row.Path);
+    while (!chosen.empty() && chosen.back() == u' ') {
+        chosen.pop_back();
+    }
+    if (chosen.empty()) {
+        return;
+    }
+    if (!EndsWithExe(chosen)) {
+        prompt.MessageBox(kNotAProgram, kNotAProgramTitle, PromptIcon::kInformation,
+                          PromptButtons::kOk);
+        return;
+    }
+    row.Path = chosen;
+}
+
+void frmAdvancedModel::cmdClear_Click() {
+    if (SelectedRow >= 1 && SelectedRow <= 3) {
+        lvParameter[static_cast<std::size_t>(SelectedRow - 1)].Path.clear();
+    }
+}
+
+void frmAdvancedModel::cmdSetPassword_Click() {
+    Focus = AdvancedFocus::kNone;
+    SelectAll = false;
+    const std::u16string& state = cmdSetPassword.Caption;
+    if (state == kSetPasswordCaption) {
+        cmdSetPassword.Caption = kCancelSetCaption;
+        ShowPanel(true, lblTips.Visible);
+        Focus = AdvancedFocus::kNewPassword;
+    } else if (state == kCancelSetCaption) {
+        cmdSetPassword.Caption = kSetPasswordCaption;
+        ShowPanel(false, lblTips.Visible);
+    } else if (state == kChangePasswordCaption) {
+        cmdSetPassword.Caption = kCancelChangeCaption;
+        ShowPanel(true, true);
+        Focus = AdvancedFocus::kOldPassword;
+    } else if (state == kCancelChangeCaption) {
+        cmdSetPassword.Caption = kChangePasswordCaption;
+        ShowPanel(false, false);
+    }
+}
+
+bool frmAdvancedModel::cmdOK_Click(Prompt& prompt) {
+    Focus = AdvancedFocus::kNone;
+    SelectAll = false;
+    Settings& s = store_.Settings();
+    const auto refuse = [&](std::u16string text, const char16_t* title, PromptIcon icon,
+                            AdvancedFocus focus, bool selectAll) {
+        prompt.MessageBox(text, title, icon, PromptButtons::kOk);
+        Focus = focus;
+        SelectAll = selectAll;
+        return false;
+    };
+    std::u16string loginPwd = s.LoginPwd;
+    if (cmdSetPassword.Caption == kCancelSetCaption) {
+        if (txtNewPassword.Text.empty()) {
+            return refuse(kNoNewPassword, kNoNewPasswordTitle, PromptIcon::kInformation,
+                          AdvancedFocus::kNewPassword, false);
+        }
+        if (txtConfirm.Text != txtNewPassword.Text) {
+            return refuse(kPasswordsDiffer, kPasswordsDifferTitle, PromptIcon::kError,
+                          AdvancedFocus::kNewPassword, true);
+        }
+        loginPwd = basMD5::MD5Digest(txtNewPassword.Text, 32);
+    } else if (cmdSetPassword.Caption == kCancelChangeCaption) {
+        if (basMD5::MD5Digest(txtOldPassword.Text, 32) != s.LoginPwd) {
+            return refuse(kWrongOldPassword, kWrongOldPasswordTitle, PromptIcon::kError,
+                          AdvancedFocus::kOldPassword, true);
+        }
+        if (txtConfirm.Text != txtNewPassword.Text) {
+            return refuse(kPasswordsDiffer, kPasswordsDifferTitle, PromptIcon::kError,
+                          AdvancedFocus::kNewPassword, true);
+        }
+        loginPwd = basMD5::MD5Digest(txtNewPassword.Text, 32);
+    }
+    // The paths become lines of the accounts file, in the ANSI code page.
+    for (const ParameterRow& row : lvParameter) {
+        if (HasLineBreak(row.Path)) {
+            return refuse(kPathLineBreak, kHintTitle, PromptIcon::kInformation,
+                          AdvancedFocus::kNone, false);
+        }
+        if (const std::size_t at = platform::FirstUnitNotInAnsi(row.Path);
+            at != std::u16string::npos) {
+            return refuse(kPathUnsavable + row.Path.substr(at, 1), kHintTitle,
+                          PromptIcon::kInformation, AdvancedFocus::kNone, false);
+        }
+    }
+    s.LoginPwd = loginPwd;
+    store_.QQPath(lvParameter[0].Path);
+    store_.TMPath(lvParameter[1].Path);
+    store_.QQGamePath(lvParameter[2].Path);
+    s.IsCloseAfterRun = chkCloseAfterRun.Value;
+    s.IsDblClkRun = chkDblClkRun.Value;
+    s.IsSaveRdpFile = chkSaveRdpFile.Value;
+    s.IsMinSysTray = chkMinSysTray.Value;
+    s.IsWindowTop = chkWindowTop.Value;
+    return true;
+}
+
+}  // namespace quillona::forms

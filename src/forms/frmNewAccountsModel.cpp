@@ -1,0 +1,239 @@
+#include "forms/frmNewAccountsModel.h"
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "app/basMainService.h"
+#include "crypto/basMD5.h"
+#include "crypto/clsAES.h"
+#include "launch/SafeTitle.h"
+#include "launch/basConnection.h"
+#include "platform/files.h"
+#include "store/AccountFields.h"
+#include "store/ValueText.h"
+#include "store/clsAccounts.h"
+
+namespace quillona::forms {
+namespace {
+
+using basMainService::NumberText;
+
+// A size box's text read as the account's 16-bit size: digits only, nothing else.
+std::optional<std::int16_t> SizeValue(const std::u16string& text) {
+    if (text.empty() || text.find_first_not_of(u"0123456789") != std::u16string::npos) {
+        return std::nullopt;
+    }
+    return TextToInt16(text);
+}
+
+}  // namespace
+
+void frmNewAccountsModel::Form_Load() {
+    Caption = kAddCaption;
+    txtTitle = {};
+    txtAddress = {};
+    txtUsername = {u"Administrator"};
+    txtPassword = {};
+    txtDomain = {};
+    txtDesktopWidth = {u"1024"};
+    txtDesktopHeight = {u"768"};
+    chkScreen = {false, true, true, u"全屏显示"};
+    chkIcons = {false, true, true, u"连接模式二"};
+    Label2 = {u"远程计算名(&C)："};
+    cbAuthentication = {};
+    cmLinkType = {};
+    lblTitle = u"Title";
+    lblUpdate = u"Update";
+    filledTitle_.clear();
+    filledAddress_.clear();
+    ApplyType(true);
+    PasswordChanged = false;
+    TopMost = store_.Settings().IsWindowTop;
+    Focus = EditorFocus::kNone;
+    SelectAll = false;
+}
+
+void frmNewAccountsModel::FillFromAccount(std::int16_t p) {
+    // The caption first: the type selected below must not bring the add mode's defaults back.
+    Caption = kModifyCaption;
+    txtTitle.Text = store_.GetTitleByPosition(p);
+    cbAuthentication.ListIndex = store_.GetAuthenticationByPosition(p);
+    txtUsername.Text = store_.GetUsernameByPosition(p);
+    txtAddress.Text = store_.GetAddressByPosition(p);
+    txtDomain.Text = store_.GetDomainByPosition(p);
+    txtPassword.Text = kPasswordPlaceholder;
+    txtDesktopWidth.Text = NumberText(store_.GetWidthByPosition(p));
+    txtDesktopHeight.Text = NumberText(store_.GetHeightByPosition(p));
+    cmLinkType.ListIndex = store_.GetTypesByPosition(p);
+    ApplyType(false);
+    chkScreen.Value = store_.GetScreenByPosition(p) == 2;
+    chkScreen_Click();
+    chkIcons.Value = store_.GetIconsByPosition(p) == 1;
+    lblUpdate = NumberText(p);
+    lblTitle = txtTitle.Text;
+}
+
+void frmNewAccountsModel::Form_Activate() {
+    Focus = EditorFocus::kTitle;
+    SelectAll = !IsAddMode();
+    cmLinkType.Locked = !IsAddMode();
+}
+
+void frmNewAccountsModel::cmLinkType_Click() {
+    ApplyType(IsAddMode());
+}
+
+void frmNewAccountsModel::ApplyType(bool fillDefaults) {
+    const int code = cmLinkType.ListIndex;
+    const bool remoteDesktop = code < kTypeWeb || code > kTypeQQGame;
+    const bool messenger = code >= kTypeQQ && code <= kTypeQQGame;
+    chkIcons.Caption = messenger ? u"隐身登录：" : u"连接模式二";
+    chkScreen.Visible = remoteDesktop;
+    txtUsername.Enabled = remoteDesktop;
+    txtPassword.Enabled = remoteDesktop || messenger;
+    txtDomain.Enabled = remoteDesktop;
+    cbAuthentication.Enabled = remoteDesktop;
+    txtDesktopWidth.Enabled = remoteDesktop;
+    txtDesktopHeight.Enabled = remoteDesktop;
+    Label2.Caption = remoteDesktop ? u"远程计算名(&C)："
+                     : messenger   ? u"QQ 号码(&Q)："
+                                   : u"连接URL(&U)";
+    if (remoteDesktop && fillDefaults) {
+        // Only into boxes that still hold what the editor put there: what was typed stays.
+        if (txtTitle.Text == filledTitle_) {
+            txtTitle.Text = filledTitle_ = kDefaultTitle;
+        }
+        if (txtAddress.Text == filledAddress_) {
+            txtAddress.Text = filledAddress_ = kSampleAddress;
+        }
+    }
+}
+
+void frmNewAccountsModel::chkScreen_Click() {
+    txtDesktopWidth.Enabled = !chkScreen.Value;
+    txtDesktopHeight.Enabled = !chkScreen.Value;
+}
+
+bool frmNewAccountsModel::SizeBoxKeyAccepted(char16_t key) {
+    return (key >= u'0' && key <= u'9') || key == u'.' || key == 8;
+}
+
+std::u16string frmNewAccountsModel::SizeBoxText(std::u16string_view text) {
+    std::u16string digits;
+    for (const char16_t c : text) {
+        if (c >= u'0' && c <= u'9') {
+            digits += c;
+        }
+    }
+    return digits;
+}
+
+void frmNewAccountsModel::txtDesktopWidth_Change() {
+    txtDesktopWidth.Text = SizeBoxText(txtDesktopWidth.Text);
+}
+
+void frmNewAccountsModel::txtDesktopHeight_Change() {
+    txtDesktopHeight.Text = SizeBoxText(txtDesktopHeight.Text);
+}
+
+void frmNewAccountsModel::txtPassword_GotFocus() {
+    if (Caption == kModifyCaption && !PasswordChanged) {
+        txtPassword.Text.clear();
+        PasswordChanged = true;
+    }
+}
+
+bool frmNewAccountsModel::cmdOK_Click(Prompt& prompt, const Clock& clock) {
+    const auto refuse = [&prompt](std::u16string_view message) {
+        prompt.MessageBox(std::u16string(message), kHintTitle, PromptIcon::kInformation,
+                          PromptButtons::kOk);
+        return false;
+    };
+    std::int16_t width = 1024;
+    std::int16_t height = 768;
+    std::int16_t screenMode = 2;
+    if (!chkScreen.Value) {
+        const auto w = SizeValue(txtDesktopWidth.Text);
+        const auto h = SizeValue(txtDesktopHeight.Text);
+        if (!w || !h) {
+            prompt.MessageBox(kBadSettings, kAppTitle, PromptIcon::kError, PromptButtons::kOk);
+            return false;
+        }
+        width = *w;
+        height = *h;
+        screenMode = 1;
+    }
+    const std::int16_t icons = chkIcons.Value ? 1 : 0;
+    const auto types = static_cast<std::int16_t>(cmLinkType.ListIndex);
+    const bool adding = IsAddMode();
+    const bool newPassword = adding || PasswordChanged;
+    const std::u16string& title = txtTitle.Text;
+    const std::u16string& address = txtAddress.Text;
+    if (title.empty()) {
+        return refuse(kNoTitle);
+    }
+    if (address.empty()) {
+        return refuse(kNoAddress);
+    }
+    if (const auto refused = CheckAccountFields(title, address, txtUsername.Text, txtDomain.Text)) {
+        return refuse(*refused);
+    }
+    if (const auto refused =
+            CheckSavableCharacters(title, address, txtUsername.Text, txtDomain.Text,
+                                   newPassword ? std::u16string_view(txtPassword.Text) : u"")) {
+        return refuse(*refused);
+    }
+    // The title names the connection file: nothing that leads out of the Profiles folder.
+    if (!IsSafeTitle(title)) {
+        return refuse(kUnsafeTitleMessage);
+    }
+    std::int16_t position = 0;
+    if (adding) {
+        if (store_.TotalAccounts() == INT16_MAX) {
+            return refuse(kListFull);
+        }
+        position = static_cast<std::int16_t>(store_.TotalAccounts() + 1);
+    } else {
+        const auto p = TextToInt16(lblUpdate);
+        if (!p || *p < 1 || *p > store_.TotalAccounts()) {
+            prompt.MessageBox(kBadSettings, kAppTitle, PromptIcon::kError, PromptButtons::kOk);
+            return false;
+        }
+        position = *p;
+    }
+    clsAES aes;
+    std::u16string stored;
+    if (newPassword) {
+        stored =
+            aes.EncryptString(types == kTypeRemoteDesktop ? txtPassword.Text
+                                                          : basMD5::MD5Digest(txtPassword.Text, 32),
+                              kAccountPasswordKey);
+    } else {
+        stored = aes.EncryptString(store_.GetPasswordByPosition(position), kAccountPasswordKey);
+    }
+    const std::u16string now = basMainService::NowStamp(clock);
+    if (adding) {
+        store_.Add(position, title, address, txtUsername.Text, stored, width, height, screenMode,
+                   txtDomain.Text, static_cast<std::int16_t>(cbAuthentication.ListIndex), now,
+                   false, types, icons);
+    } else {
+        const std::u16string oldFile = basConnection::RdpFilePath(store_, position);
+        store_.UpdateByPosition(position, title, address, txtUsername.Text, stored, width, height,
+                                screenMode, txtDomain.Text,
+                                static_cast<std::int16_t>(cbAuthentication.ListIndex), now, false,
+                                types, icons);
+        // The connection file saved under the old name goes, unless one has the new name.
+        const std::u16string newFile = basConnection::RdpFilePath(store_, position);
+        std::error_code ec;
+        if (!oldFile.empty() && !newFile.empty() &&
+            std::filesystem::exists(platform::ToNativePath(oldFile), ec) &&
+            !std::filesystem::exists(platform::ToNativePath(newFile), ec)) {
+            std::filesystem::remove(platform::ToNativePath(oldFile), ec);
+        }
+    }
+    SavedPosition = position;
+    return true;
+}
+
+}  // namespace quillona::forms
