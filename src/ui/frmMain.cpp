@@ -269,6 +269,7 @@ int frmMain::RunDialog(QDialog& dialog) {
     fileDialog_.SetOwner(&dialog);
     openDialog_ = &dialog;
     const int result = dialog.exec();
+    openDialog_ = nullptr;
     if (boxes != nullptr) {
         boxes->SetOwner(boxOwner);
     }
