@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -273,6 +274,11 @@ TEST_F(EditorTest, SizeBoxesTakeDigitsOnly) {
 
     Retype(width, QStringLiteral("1a2"));
     EXPECT_EQ(width->text(), QStringLiteral("12"));
+    // A dropped key never reaches the box: it does not replace the selected text either.
+    QTest::keyClick(width, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(width, QStringLiteral("x"));
+    EXPECT_EQ(width->text(), QStringLiteral("12"));
+    QTest::keyClick(width, Qt::Key_End);
     QTest::keyClick(width, Qt::Key_Backspace);
     QTest::keyClick(width, Qt::Key_Home);
     QTest::keyClick(width, Qt::Key_Right);
@@ -776,13 +782,22 @@ TEST_F(FileDialogTest, SaveModeTakesANewNameAndLeavesTheOverwriteQuestionToThePi
 
     // An existing file: only the picker's own question, answered No.
     prompt.answers = {PromptAnswer::kNo};
+    bool qtAsked = false;
     WhenOpen<QFileDialog>([&](QFileDialog* dialog) {
         Retype(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")),
                QStringLiteral("b.txt"));
+        // A question of Qt's own would wait for an answer: it is noted and closed.
+        QTimer::singleShot(200, dialog, [&qtAsked] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                qtAsked = true;
+                box->reject();
+            }
+        });
         static_cast<QDialog*>(dialog)->accept();  // what its accept button does
-        EXPECT_FALSE(dialog->isVisible()) << "Qt asked nothing of its own";
     });
-    EXPECT_EQ(picker.BrowseForFile(false, u"打开文件", u"", u""), u"");
+    const std::u16string chosen = picker.BrowseForFile(false, u"打开文件", u"", u"");
+    EXPECT_FALSE(qtAsked);
+    EXPECT_EQ(chosen, u"");
     ASSERT_EQ(prompt.asked.size(), 1u);
     EXPECT_EQ(prompt.asked[0].text, u"文件已存在，是否覆盖？");
 }
