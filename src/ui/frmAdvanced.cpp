@@ -66,6 +66,7 @@ frmAdvanced::frmAdvanced(clsAccounts& store, Prompt& prompt, forms::FilePicker& 
     }
     QTreeWidget* list = ui_->lvParameter;
     list->setColumnWidth(0, kTypeColumnWidth);
+    list->setTextElideMode(Qt::ElideMiddle);  // a long path keeps its program's name in view
     list->header()->setStretchLastSection(true);
     FlattenListHeader(list);
     for (const char* icon : kRowIcons) {

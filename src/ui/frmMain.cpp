@@ -328,7 +328,8 @@ void frmMain::MinimizeToTray() {
 }
 
 void frmMain::Restore() {
-    if (openDialog_) {
+    // The settings and the about box close; the editor stays, with what was typed into it.
+    if (openDialog_ && qobject_cast<frmNewAccounts*>(openDialog_.data()) == nullptr) {
         openDialog_->reject();
     }
     setWindowState(windowState() & ~Qt::WindowMinimized);

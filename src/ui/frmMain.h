@@ -52,7 +52,7 @@ class frmMain final : public QWidget {
     // The window the core's messages belong to (this, or a dialog it opened).
     static constexpr int kTwipsPerPixel = 15;
 
-    // Restores the window from the tray (closing the dialogs it opened).
+    // Restores the window from the tray (closing the settings or the about box it opened).
     void Restore();
     // Hides the window into the notification area.
     void MinimizeToTray();

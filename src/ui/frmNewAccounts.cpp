@@ -163,9 +163,10 @@ void frmNewAccounts::ApplyFocus() {
     }
 }
 
-void frmNewAccounts::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!activated_) {
+void frmNewAccounts::setVisible(bool visible) {
+    QDialog::setVisible(visible);
+    // After the dialog's own first focus, which would select the whole name in add mode too.
+    if (visible && !activated_) {
         activated_ = true;
         Form_Activate();
     }

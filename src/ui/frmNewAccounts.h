@@ -32,9 +32,11 @@ class frmNewAccounts final : public QDialog {
     forms::frmNewAccountsModel& model() { return model_; }
     Ui::frmNewAccounts* ui() const { return ui_.get(); }
 
+    // The first showing activates the editor: the focus goes where the model says.
+    void setVisible(bool visible) override;
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
   private:
     void Sync();

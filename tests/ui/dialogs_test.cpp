@@ -174,6 +174,7 @@ TEST_F(EditorTest, EachTypeShowsItsFieldsAndRelabelsTheAddress) {
     EXPECT_EQ(ui->cbAuthentication->count(), 3);
     EXPECT_EQ(ui->txtTitle->text(), QStringLiteral("我的远程桌面连接"));
     EXPECT_EQ(editor.focusWidget(), ui->txtTitle);
+    EXPECT_FALSE(ui->txtTitle->hasSelectedText()) << "only the modify mode selects the name";
     EXPECT_EQ(ui->txtPassword->echoMode(), QLineEdit::Password);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -678,6 +679,31 @@ TEST_F(AdvancedTest, OkFromTheMainWindowRefreshesItAndShowsIt) {
     main->menus().mnuAdvanced->trigger();
     EXPECT_TRUE(program.store().Settings().IsSaveRdpFile);
     EXPECT_FALSE(main->isVisible());
+}
+
+// Restoring the window from the tray closes the settings, not the editor and what it holds.
+TEST_F(AdvancedTest, RestoringTheMainWindowClosesTheSettingsButNotTheEditor) {
+    ProgramFolder f;
+    AnsweringPrompt prompt;
+    Program program(f.folder, prompt);
+    ASSERT_EQ(program.Run(), Program::Start::kRunning);
+    frmMain* main = program.main();
+    bool editorStayed = false;
+    WhenOpen<frmNewAccounts>([&](frmNewAccounts* editor) {
+        main->menus().mnuMaximize->trigger();
+        editorStayed = editor->isVisible();
+    });
+    QTest::mouseClick(main->ui()->cmdNewAccounts, Qt::LeftButton);
+    EXPECT_TRUE(editorStayed);
+
+    bool advancedClosed = false;
+    WhenOpen<frmAdvanced>([&](frmAdvanced* advanced) {
+        main->menus().mnuMaximize->trigger();
+        advancedClosed = !advanced->isVisible() && advanced->result() == QDialog::Rejected;
+    });
+    QTest::mouseClick(main->ui()->cmdAdvanced, Qt::LeftButton);
+    EXPECT_TRUE(advancedClosed);
+    EXPECT_EQ(main->openDialog(), nullptr);
 }
 
 // --- The file dialog ------------------------------------------------------------------------
