@@ -509,6 +509,19 @@ void ClickRow(QTreeWidget* list, int row) {
                       list->visualItemRect(list->topLevelItem(row - 1)).center());
 }
 
+TEST_F(AdvancedTest, BothDialogsStayOnTopExactlyWhenTheSettingSaysSo) {
+    for (const bool top : {false, true}) {
+        SCOPED_TRACE(top);
+        Bench b;
+        b.store.Settings().IsWindowTop = top;
+        frmNewAccounts editor(b.store, b.prompt, b.clock, &b.owner);
+        EXPECT_EQ(editor.windowFlags().testFlag(Qt::WindowStaysOnTopHint), top);
+        AnsweringPicker picker;
+        frmAdvanced advanced(b.store, b.prompt, picker, &b.owner);
+        EXPECT_EQ(advanced.windowFlags().testFlag(Qt::WindowStaysOnTopHint), top);
+    }
+}
+
 TEST_F(AdvancedTest, TheSetPanelStoresTheDigestOfTheNewPassword) {
     Bench b;
     AnsweringPicker picker;

@@ -6,11 +6,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QTest>
+#include <QTimer>
 
 #include "crypto/clsAES.h"
+#include "forms/frmAdvancedModel.h"
 #include "support/host.h"
 #include "support/temp_dir.h"
+#include "ui/QtFileDialog.h"
 #include "ui/frmAdvanced.h"
 #include "ui/frmNewAccounts.h"
 #include "ui/ui_support.h"
@@ -84,6 +88,23 @@ TEST(Screenshots, Dialogs) {
         QTest::mouseClick(advanced.ui()->cmdSetPassword, Qt::LeftButton);
         Save(&advanced, "advanced-change-open.png");
     }
+
+    // The program's file dialog as "浏览(&B)" opens it, its type list dropped down.
+    testing::WriteBytes(dir.path() / "QQ.exe", "program");
+    QTimer::singleShot(300, [] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QTest::qWait(300);
+        const QString folder = qEnvironmentVariable("QUILLONA_SCREENSHOTS");
+        EXPECT_TRUE(dialog->grab().save(QDir(folder).filePath(QStringLiteral("file-open.png"))));
+        dialog->reject();
+    });
+    QtFileDialog files;
+    forms::FileDialogRequest request;
+    request.title = forms::kBrowseTitle;
+    request.filters = forms::ParseFilter(forms::kProgramFilter);
+    request.initialPath = platform::FromNativePath(dir.path() / "QQ.exe");
+    files.Show(request);
 }
 
 }  // namespace
