@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "crypto/aes_paths.h"
 #include "crypto/basMD5.h"
 #include "crypto/clsAES.h"
 #include "crypto/clsRC4.h"
@@ -29,25 +30,25 @@ std::vector<std::uint8_t> Buffer() {
 const std::uint8_t kKey[32] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
                                17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32};
 
-void Rijndael256_Ours_Encrypt(benchmark::State& state) {
+// Our block loop on one path; the path is forced for the run and put back afterwards.
+void Rijndael256_Ours(benchmark::State& state, quillona::aes::Path path, bool encrypt) {
+    const quillona::aes::Path before = quillona::aes::Current();
+    if (!quillona::aes::Force(path)) {
+        state.SkipWithError("this processor lacks the path");
+        return;
+    }
     quillona::clsAES aes;
     aes.SetKeyBytes(kKey);
     auto data = Buffer();
     for (auto _ : state) {
-        aes.EncryptBlocks(data.data(), data.size() / 32);
+        if (encrypt) {
+            aes.EncryptBlocks(data.data(), data.size() / 32);
+        } else {
+            aes.DecryptBlocks(data.data(), data.size() / 32);
+        }
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBufferSize));
-}
-
-void Rijndael256_Ours_Decrypt(benchmark::State& state) {
-    quillona::clsAES aes;
-    aes.SetKeyBytes(kKey);
-    auto data = Buffer();
-    for (auto _ : state) {
-        aes.DecryptBlocks(data.data(), data.size() / 32);
-        benchmark::ClobberMemory();
-    }
+    quillona::aes::Force(before);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBufferSize));
 }
 
@@ -141,10 +142,8 @@ void Rc4_OpenSsl(benchmark::State& state) {
 
 // Each benchmark warms up first: the first one of a run otherwise pays for cold caches and a
 // slow clock.
-BENCHMARK(Rijndael256_Ours_Encrypt)->MinWarmUpTime(0.1);
 BENCHMARK(Rijndael256_Mcrypt_Encrypt)->MinWarmUpTime(0.1);
 BENCHMARK(Aes256Ecb_OpenSsl_Encrypt)->MinWarmUpTime(0.1);
-BENCHMARK(Rijndael256_Ours_Decrypt)->MinWarmUpTime(0.1);
 BENCHMARK(Rijndael256_Mcrypt_Decrypt)->MinWarmUpTime(0.1);
 BENCHMARK(Aes256Ecb_OpenSsl_Decrypt)->MinWarmUpTime(0.1);
 BENCHMARK(Md5_Ours)->Arg(64)->Arg(4096)->MinWarmUpTime(0.1);
@@ -177,7 +176,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
         if (a == rates_.end() || b == rates_.end() || b->second <= 0) {
             return;
         }
-        std::printf("%-28s %8.1f MB/s  vs %-28s %8.1f MB/s  ratio %.2f\n", ours.c_str(),
+        std::printf("%-32s %8.1f MB/s  vs %-28s %8.1f MB/s  ratio %.2f\n", ours.c_str(),
                     a->second / 1e6, peer.c_str(), b->second / 1e6, a->second / b->second);
     }
 
@@ -186,6 +185,24 @@ class RatioReporter : public benchmark::ConsoleReporter {
 };
 
 }  // namespace
+
+std::string OursName(quillona::aes::Path path, bool encrypt) {
+    return std::string("Rijndael256_Ours_") + quillona::aes::Name(path) +
+           (encrypt ? "_Encrypt" : "_Decrypt");
+}
+
+// One benchmark per path this processor runs, each direction.
+void RegisterOurPaths() {
+    for (const bool encrypt : {true, false}) {
+        for (const quillona::aes::Path path : quillona::aes::kAllPaths) {
+            if (quillona::aes::Supported(path)) {
+                benchmark::RegisterBenchmark(OursName(path, encrypt).c_str(), Rijndael256_Ours,
+                                             path, encrypt)
+                    ->MinWarmUpTime(0.1);
+            }
+        }
+    }
+}
 
 int main(int argc, char** argv) {
     // The machines this runs on are shared and noisy: by default every benchmark runs five
@@ -198,13 +215,27 @@ int main(int argc, char** argv) {
     args.insert(args.begin() + 1, {repetitions, interleave, aggregates});
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
+    RegisterOurPaths();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nRatios (ours / peer):\n");
-    reporter.PrintRatio("Rijndael256_Ours_Encrypt", "Rijndael256_Mcrypt_Encrypt");
-    reporter.PrintRatio("Rijndael256_Ours_Encrypt", "Aes256Ecb_OpenSsl_Encrypt");
-    reporter.PrintRatio("Rijndael256_Ours_Decrypt", "Rijndael256_Mcrypt_Decrypt");
-    reporter.PrintRatio("Rijndael256_Ours_Decrypt", "Aes256Ecb_OpenSsl_Decrypt");
+    std::printf("AES paths this processor offers:");
+    for (const quillona::aes::Path path : quillona::aes::kAllPaths) {
+        if (quillona::aes::Supported(path)) {
+            std::printf(" %s", quillona::aes::Name(path));
+        }
+    }
+    std::printf("\n");
+    for (const bool encrypt : {true, false}) {
+        const std::string mcrypt =
+            encrypt ? "Rijndael256_Mcrypt_Encrypt" : "Rijndael256_Mcrypt_Decrypt";
+        const std::string openssl =
+            encrypt ? "Aes256Ecb_OpenSsl_Encrypt" : "Aes256Ecb_OpenSsl_Decrypt";
+        for (const quillona::aes::Path path : quillona::aes::kAllPaths) {
+            reporter.PrintRatio(OursName(path, encrypt), mcrypt);
+            reporter.PrintRatio(OursName(path, encrypt), openssl);
+        }
+    }
     reporter.PrintRatio("Md5_Ours/64", "Md5_OpenSsl/64");
     reporter.PrintRatio("Md5_Ours/4096", "Md5_OpenSsl/4096");
     reporter.PrintRatio("Rc4_Ours", "Rc4_OpenSsl");

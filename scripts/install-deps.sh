@@ -4,8 +4,8 @@ set -euo pipefail
 
 packages=(
   # build
-  cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config
-  libicu-dev libssl-dev libopencc-dev
+  cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config dpkg-dev file
+  libicu-dev libssl-dev libopencc-dev libsqlite3-dev
   # the program's windows: Qt 6 Widgets, its SVG icons, and a CJK font to draw the captions
   qt6-base-dev libqt6svg6 fonts-wqy-microhei
   # tests and benchmarks
@@ -16,6 +16,8 @@ packages=(
   freerdp2-x11 xvfb xauth xrdp tigervnc-standalone-server
   # the tray test: a notification area on Xvfb, and a real click on its icon
   trayer xdotool x11-utils
+  # the package test: the menu entry's check, the manual, the Windows zip
+  desktop-file-utils man-db unzip
 )
 
 missing=()

@@ -9,6 +9,18 @@ scripts/install-deps.sh
 
 step() { printf '\n=== %s\n' "$*"; }
 
+# The block cipher's paths that this processor offers, from its flags: the tests of a path named
+# here fail, instead of being skipped, when the program's own check finds it missing.
+flags=" $(grep -m1 '^flags' /proc/cpuinfo 2>/dev/null | cut -d: -f2) "
+has() { [[ $flags == *" $1 "* ]]; }
+aes_paths=()
+if has aes && has sse4_1; then aes_paths+=(aesni); fi
+if has aes && has avx2 && has vaes; then aes_paths+=(vaes); fi
+if has aes && has vaes && has avx512f && has avx512vbmi; then aes_paths+=(avx512); fi
+QUILLONA_EXPECT_AES_PATHS=$(IFS=,; echo "${aes_paths[*]}")
+export QUILLONA_EXPECT_AES_PATHS
+echo "AES paths of this processor: ${QUILLONA_EXPECT_AES_PATHS:-none}"
+
 step "Linux build and tests"
 cmake -S . -B build -G Ninja -DQUILLONA_BENCH=ON >/dev/null
 cmake --build build -j2
@@ -45,3 +57,6 @@ ctest --test-dir build-win --timeout 600 --output-on-failure
 # code page 936 into a failure, so that a locale that did not take cannot pass unseen.
 step "Windows tests under Wine with the ANSI code page 936"
 LC_ALL=zh_CN.UTF-8 QUILLONA_EXPECT_GBK=1 ctest --test-dir build-win --timeout 600 --output-on-failure
+
+step "Packages: the Debian package installed, used and removed; the Windows zip"
+scripts/package-test.sh

@@ -40,8 +40,8 @@ std::u16string ResolveAppPath(std::u16string_view path, std::u16string_view prog
                               platform::PathStyle style = platform::DefaultPathStyle());
 
 // Writes the text as one line (its ANSI bytes and CR LF) to the file, replacing it (through the
-// file replacement service) or appending to it. A path that is not absolute is taken inside the program folder. An empty text writes
-// nothing; any failure is quiet.
+// file replacement service) or appending to it. A path that is not absolute is taken inside the
+// program folder. An empty text writes nothing; any failure is quiet.
 void WriteTextFile(std::u16string_view text, std::u16string_view path, bool append,
                    std::u16string_view programFolder,
                    platform::PathStyle style = platform::DefaultPathStyle());

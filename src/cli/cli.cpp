@@ -1,8 +1,10 @@
 #include "cli/cli.h"
 
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 
+#include "app/Installation.h"
 #include "platform/files.h"
 #include "platform/program_folder.h"
 #include "platform/utf.h"
@@ -10,9 +12,28 @@
 namespace quillona::cli {
 namespace {
 
+// where: the Profiles folder the command works on, as an absolute path.
+int Where(Invocation& inv) {
+    const auto a = ParseArgs(inv.args, {}, {});
+    if (!a || !a->positional.empty()) {
+        return inv.Usage("where");
+    }
+    std::error_code ec;
+    const std::filesystem::path folder =
+        std::filesystem::absolute(platform::ToNativePath(inv.profile), ec);
+    inv.Print(ec ? inv.profile : platform::FromNativePath(folder.lexically_normal()));
+    return kSuccess;
+}
+
+const std::vector<Command>& ProgramCommands() {
+    static const std::vector<Command> commands = {{"where", "", Where}};
+    return commands;
+}
+
 std::vector<const Command*> AllCommands() {
     std::vector<const Command*> all;
-    for (const auto* table : {&CryptoCommands(), &StoreCommands(), &LaunchCommands()}) {
+    for (const auto* table : {&ProgramCommands(), &CryptoCommands(), &StoreCommands(),
+                              &LaunchCommands(), &ToolsCommands(), &ConvertCommands()}) {
         for (const Command& c : *table) {
             all.push_back(&c);
         }
@@ -22,7 +43,8 @@ std::vector<const Command*> AllCommands() {
 
 std::string UsageText() {
     std::ostringstream text;
-    text << "usage: quillona-cli [--profile DIR] [--admin-password-stdin] COMMAND [ARGS]\n"
+    text << "usage: quillona-cli [--version] [--profile DIR] [--admin-password-stdin] COMMAND "
+            "[ARGS]\n"
          << "commands:\n";
     for (const Command* c : AllCommands()) {
         text << "  " << c->name << (c->usage.empty() ? "" : " ") << c->usage << "\n";
@@ -31,7 +53,7 @@ std::string UsageText() {
 }
 
 std::u16string DefaultProfile() {
-    return platform::FromNativePath(platform::ToNativePath(platform::ProgramFolder()) / "Profiles");
+    return DefaultProfileFolder();
 }
 
 }  // namespace
@@ -84,9 +106,13 @@ std::optional<ParsedArgs> ParseArgs(const std::vector<std::u16string>& args,
 
 int Run(const std::vector<std::u16string>& args, std::istream& in, std::ostream& out,
         std::ostream& err) {
-    Invocation inv{{}, {}, false, in, out, err, nullptr};
+    Invocation inv{{}, {}, false, false, in, out, err, nullptr};
     std::size_t i = 0;
     for (; i < args.size(); ++i) {
+        if (args[i] == u"--version") {
+            out << "quillona-cli " << ProgramVersion() << '\n';
+            return kSuccess;
+        }
         if (args[i] == u"--profile" && i + 1 < args.size()) {
             inv.profile = args[++i];
         } else if (args[i] == u"--admin-password-stdin") {
@@ -97,6 +123,7 @@ int Run(const std::vector<std::u16string>& args, std::istream& in, std::ostream&
     }
     if (inv.profile.empty()) {
         inv.profile = DefaultProfile();
+        inv.defaultProfile = true;
     }
     if (i == args.size()) {
         err << UsageText();

@@ -25,7 +25,8 @@ enum ExitCode : int { kSuccess = 0, kFailed = 1, kUsage = 2 };
 // What a command works with: its arguments and the streams it talks through.
 struct Invocation {
     std::vector<std::u16string> args;  // after the command's own name(s)
-    std::u16string profile;            // the Profiles folder (--profile, or beside the program)
+    std::u16string profile;            // the Profiles folder (--profile, or the program's own)
+    bool defaultProfile = false;       // no --profile: the program's own folder
     bool adminPasswordStdin = false;   // --admin-password-stdin
     std::istream& in;
     std::ostream& out;
@@ -75,9 +76,11 @@ struct Command {
     int (*run)(Invocation&);
 };
 
-const std::vector<Command>& CryptoCommands();  // commands_crypto.cpp
-const std::vector<Command>& StoreCommands();   // commands_store.cpp
-const std::vector<Command>& LaunchCommands();  // commands_launch.cpp
+const std::vector<Command>& CryptoCommands();   // commands_crypto.cpp
+const std::vector<Command>& StoreCommands();    // commands_store.cpp
+const std::vector<Command>& LaunchCommands();   // commands_launch.cpp
+const std::vector<Command>& ToolsCommands();    // commands_tools.cpp
+const std::vector<Command>& ConvertCommands();  // commands_convert.cpp
 
 // Runs the command line (without the program name); returns the exit status.
 int Run(const std::vector<std::u16string>& args, std::istream& in, std::ostream& out,

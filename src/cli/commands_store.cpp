@@ -64,7 +64,7 @@ std::u16string ReadSecret(Invocation& inv, bool fromInput, const std::string& pr
 // command may go on; else its exit status.
 std::optional<int> Open(Invocation& inv, clsAccounts& store, Access access) {
     if (access == Access::kWrite) {
-        auto lock = std::make_shared<AccountsLock>(inv.profile);
+        auto lock = std::make_shared<AccountsLock>(inv.profile, inv.defaultProfile);
         const SaveResult taken = lock->Take(kWriterWait);
         if (!taken.ok) {
             return inv.Fail(taken.error);

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <vector>
 
+#include "crypto/aes_kernels.h"
+#include "crypto/aes_paths.h"
 #include "crypto/hex.h"
 #include "platform/ansi.h"
 #include "platform/files.h"
@@ -104,6 +107,55 @@ bool ReadExactly(std::ifstream& in, std::uint8_t* buffer, std::size_t size) {
     in.read(reinterpret_cast<char*>(buffer), static_cast<std::streamsize>(size));
     return static_cast<std::size_t>(in.gcount()) == size;
 }
+
+// Writes the chunks of a file on a second thread, so that the next chunk is read and
+// enciphered while the one before goes to the disk; the cipher is much faster than either, so
+// a file goes through at about the speed of its slower side. Two chunk buffers take turns: one
+// being filled, one being written. Where no thread can be started, the writes are made on the
+// caller's thread.
+class ChunkWriter {
+  public:
+    ChunkWriter(platform::FileReplacement& out, std::size_t bufferSize) : out_(out) {
+        buffers_[0].resize(bufferSize);
+    }
+    ~ChunkWriter() { Wait(); }
+    ChunkWriter(const ChunkWriter&) = delete;
+    ChunkWriter& operator=(const ChunkWriter&) = delete;
+
+    // The buffer to fill now.
+    std::uint8_t* Buffer() { return buffers_[current_].data(); }
+    std::size_t BufferSize() const { return buffers_[current_].size(); }
+
+    // Starts writing the first `size` bytes of the buffer and turns to the other one. False when
+    // an earlier write failed.
+    bool Write(std::size_t size) {
+        if (!Wait()) {
+            return false;
+        }
+        const std::uint8_t* data = buffers_[current_].data();
+        std::vector<std::uint8_t>& next = buffers_[current_ ^ 1];
+        if (next.empty()) {
+            next.resize(buffers_[current_].size());
+        }
+        current_ ^= 1;
+        try {
+            pending_ = std::async(std::launch::async,
+                                  [this, data, size] { return out_.Write(data, size); });
+            return true;
+        } catch (...) {
+            return out_.Write(data, size);
+        }
+    }
+
+    // Waits for the write in flight. False when it failed.
+    bool Wait() { return !pending_.valid() || pending_.get(); }
+
+  private:
+    platform::FileReplacement& out_;
+    std::vector<std::uint8_t> buffers_[2];
+    int current_ = 0;
+    std::future<bool> pending_;
+};
 
 }  // namespace
 
@@ -259,15 +311,50 @@ void clsAES::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) const {
                         rk[7]);
 }
 
+// The round keys as the instruction paths read them: a word's bytes in memory order are its
+// rows 0 to 3, which is how a block lays out a column only where words are little-endian, as on
+// every processor those paths run on.
+const std::uint8_t* clsAES::RoundKeyBytes(const std::uint32_t* words) {
+    return reinterpret_cast<const std::uint8_t*>(words);
+}
+
 void clsAES::EncryptBlocks(std::uint8_t* data, std::size_t blocks) const {
-    for (std::size_t b = 0; b < blocks; ++b) {
-        EncryptBlock(data + b * kBlockSize, data + b * kBlockSize);
+    switch (aes::Current()) {
+#ifdef QUILLONA_AES_X86
+        case aes::Path::kAvx512:
+            aes::detail::EncryptAvx512(RoundKeyBytes(encryptionKey_.data()), data, blocks);
+            return;
+        case aes::Path::kVaes:
+            aes::detail::EncryptVaes(RoundKeyBytes(encryptionKey_.data()), data, blocks);
+            return;
+        case aes::Path::kAesNi:
+            aes::detail::EncryptAesNi(RoundKeyBytes(encryptionKey_.data()), data, blocks);
+            return;
+#endif
+        default:
+            for (std::size_t b = 0; b < blocks; ++b) {
+                EncryptBlock(data + b * kBlockSize, data + b * kBlockSize);
+            }
     }
 }
 
 void clsAES::DecryptBlocks(std::uint8_t* data, std::size_t blocks) const {
-    for (std::size_t b = 0; b < blocks; ++b) {
-        DecryptBlock(data + b * kBlockSize, data + b * kBlockSize);
+    switch (aes::Current()) {
+#ifdef QUILLONA_AES_X86
+        case aes::Path::kAvx512:
+            aes::detail::DecryptAvx512(RoundKeyBytes(decryptionKey_.data()), data, blocks);
+            return;
+        case aes::Path::kVaes:
+            aes::detail::DecryptVaes(RoundKeyBytes(decryptionKey_.data()), data, blocks);
+            return;
+        case aes::Path::kAesNi:
+            aes::detail::DecryptAesNi(RoundKeyBytes(decryptionKey_.data()), data, blocks);
+            return;
+#endif
+        default:
+            for (std::size_t b = 0; b < blocks; ++b) {
+                DecryptBlock(data + b * kBlockSize, data + b * kBlockSize);
+            }
     }
 }
 
@@ -333,15 +420,16 @@ int clsAES::FileEncrypt(std::u16string_view PlaintextFileName,
     if (!out.Open()) {
         return 0;
     }
-    std::vector<std::uint8_t> buffer(
-        static_cast<std::size_t>(std::min<std::uint64_t>(remaining, kChunkSize)));
+    ChunkWriter writer(out,
+                       static_cast<std::size_t>(std::min<std::uint64_t>(remaining, kChunkSize)));
     std::uint64_t consumed = 0;
     while (remaining > kChunkSize) {
-        if (!ReadExactly(in, buffer.data(), kChunkSize)) {
+        std::uint8_t* buffer = writer.Buffer();
+        if (!ReadExactly(in, buffer, kChunkSize)) {
             return 0;
         }
-        EncryptBlocks(buffer.data(), kChunkSize / kBlockSize);
-        if (!out.Write(buffer.data(), kChunkSize)) {
+        EncryptBlocks(buffer, kChunkSize / kBlockSize);
+        if (!writer.Write(kChunkSize)) {
             return 0;
         }
         consumed += kChunkSize;
@@ -351,17 +439,18 @@ int clsAES::FileEncrypt(std::u16string_view PlaintextFileName,
     // The output is always longer than the source, so the rest leaves room for that byte.
     const auto last = static_cast<std::size_t>(remaining);
     const auto rest = static_cast<std::size_t>(length - consumed);
-    if (buffer.size() < last || rest >= last) {
+    if (writer.BufferSize() < last || rest >= last) {
         return 0;
     }
-    std::fill_n(buffer.begin(), last, std::uint8_t{0});
-    if (rest > 0 && !ReadExactly(in, buffer.data(), rest)) {
+    std::uint8_t* buffer = writer.Buffer();
+    std::fill_n(buffer, last, std::uint8_t{0});
+    if (rest > 0 && !ReadExactly(in, buffer, rest)) {
         return 0;
     }
     buffer[last - 1] = static_cast<std::uint8_t>(length % kBlockSize);
-    EncryptBlocks(buffer.data(), last / kBlockSize);
+    EncryptBlocks(buffer, last / kBlockSize);
     in.close();  // the source may be the destination: it must be closed to be replaced
-    if (out.Write(buffer.data(), last)) {
+    if (writer.Wait() && out.Write(buffer, last)) {
         out.Commit();
     }
     return 0;
@@ -386,27 +475,29 @@ int clsAES::FileDecrypt(std::u16string_view PlaintextFileName,
     if (!out.Open()) {
         return 0;
     }
-    std::vector<std::uint8_t> buffer(
-        static_cast<std::size_t>(std::min<std::uint64_t>(remaining, kChunkSize)));
+    ChunkWriter writer(out,
+                       static_cast<std::size_t>(std::min<std::uint64_t>(remaining, kChunkSize)));
     while (remaining > kChunkSize) {
-        if (!ReadExactly(in, buffer.data(), kChunkSize)) {
+        std::uint8_t* buffer = writer.Buffer();
+        if (!ReadExactly(in, buffer, kChunkSize)) {
             return 0;
         }
-        DecryptBlocks(buffer.data(), kChunkSize / kBlockSize);
-        if (!out.Write(buffer.data(), kChunkSize)) {
+        DecryptBlocks(buffer, kChunkSize / kBlockSize);
+        if (!writer.Write(kChunkSize)) {
             return 0;
         }
         remaining -= kChunkSize;
     }
     const auto last = static_cast<std::size_t>(remaining);
-    if (!ReadExactly(in, buffer.data(), last)) {
+    std::uint8_t* buffer = writer.Buffer();
+    if (!ReadExactly(in, buffer, last)) {
         return 0;
     }
-    DecryptBlocks(buffer.data(), last / kBlockSize);
+    DecryptBlocks(buffer, last / kBlockSize);
     const std::uint8_t v = buffer[last - 1];
     const std::size_t keep = v < kBlockSize ? last - kBlockSize + v : last;
     in.close();  // the source may be the destination: it must be closed to be replaced
-    if (out.Write(buffer.data(), keep)) {
+    if (writer.Wait() && out.Write(buffer, keep)) {
         out.Commit();
     }
     return 0;

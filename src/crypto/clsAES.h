@@ -45,7 +45,8 @@ class clsAES {
     void SetKey(std::u16string_view Key);
     void SetKeyBytes(const std::uint8_t* key32);
     // Enciphers or deciphers `blocks` consecutive 32-byte blocks in place: the one place where
-    // runs of blocks go through the cipher.
+    // runs of blocks go through the cipher, on the widest path the processor offers (see
+    // aes_paths.h).
     void EncryptBlocks(std::uint8_t* data, std::size_t blocks) const;
     void DecryptBlocks(std::uint8_t* data, std::size_t blocks) const;
 
@@ -54,6 +55,7 @@ class clsAES {
     static constexpr int kScheduleWords = 8 * (kRounds + 1);
 
     void ExpandKey(const std::uint8_t* key32);
+    static const std::uint8_t* RoundKeyBytes(const std::uint32_t* words);
     void EncryptBlock(const std::uint8_t* in, std::uint8_t* out) const;
     void DecryptBlock(const std::uint8_t* in, std::uint8_t* out) const;
     std::string ArrayEncrypt(std::string_view bytes) const;

@@ -1,6 +1,8 @@
 #include "crypto/clsRC4.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 
@@ -34,6 +36,55 @@ void clsRC4::Key(std::u16string_view New_Value) {
     keyed_ = true;
 }
 
+namespace {
+
+// The keystream of a keyed state XOR-ed into n bytes. The working state holds 32-bit entries,
+// which the processor loads and stores without merging bytes, and the loop makes eight bytes
+// of keystream at a time and XORs them into the data as one 64-bit word.
+void XorKeystream(const std::array<std::uint8_t, 256>& keyed, std::uint8_t* data, std::size_t n) {
+    std::uint32_t s[256];
+    for (std::size_t k = 0; k < 256; ++k) {
+        s[k] = keyed[k];
+    }
+    std::uint32_t i = 0;
+    std::uint32_t j = 0;
+    auto next = [&s, &i, &j]() -> std::uint64_t {
+        i = (i + 1) & 0xFF;
+        const std::uint32_t si = s[i];
+        j = (j + si) & 0xFF;
+        const std::uint32_t sj = s[j];
+        s[i] = sj;
+        s[j] = si;
+        return s[(si + sj) & 0xFF];
+    };
+    std::size_t k = 0;
+    for (; k + 8 <= n; k += 8) {
+        std::uint64_t stream = next();
+        stream |= next() << 8;
+        stream |= next() << 16;
+        stream |= next() << 24;
+        stream |= next() << 32;
+        stream |= next() << 40;
+        stream |= next() << 48;
+        stream |= next() << 56;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::uint64_t word;
+            std::memcpy(&word, data + k, 8);
+            word ^= stream;
+            std::memcpy(data + k, &word, 8);
+        } else {
+            for (std::size_t b = 0; b < 8; ++b) {
+                data[k + b] ^= static_cast<std::uint8_t>(stream >> (8 * b));
+            }
+        }
+    }
+    for (; k < n; ++k) {
+        data[k] ^= static_cast<std::uint8_t>(next());
+    }
+}
+
+}  // namespace
+
 void clsRC4::EncryptByte(std::string& byteArray, std::u16string_view Key) {
     if (!Key.empty()) {
         this->Key(Key);
@@ -41,16 +92,7 @@ void clsRC4::EncryptByte(std::string& byteArray, std::u16string_view Key) {
     if (!keyed_) {
         return;
     }
-    std::array<std::uint8_t, 256> s = state_;
-    std::uint8_t i = 0;
-    std::uint8_t j = 0;
-    for (char& c : byteArray) {
-        i = static_cast<std::uint8_t>(i + 1);
-        j = static_cast<std::uint8_t>(j + s[i]);
-        std::swap(s[i], s[j]);
-        c = static_cast<char>(static_cast<std::uint8_t>(c) ^
-                              s[static_cast<std::uint8_t>(s[i] + s[j])]);
-    }
+    XorKeystream(state_, reinterpret_cast<std::uint8_t*>(byteArray.data()), byteArray.size());
 }
 
 std::u16string clsRC4::EncryptString(std::u16string_view Text, std::u16string_view Key, bool Hex) {

@@ -40,7 +40,9 @@ int SmallIcon(std::int16_t types, std::int16_t icons) {
 
 std::u16string HelpFile(std::u16string_view programFolder, std::u16string_view windir) {
     const std::u16string folder(programFolder);
-    for (const char16_t* name : {u"\\help.chm", u"\\mstsc.chm", u"\\help.html"}) {
+    // An installed program finds its page in the prefix's share folder (bin/../share/quillona).
+    for (const char16_t* name :
+         {u"\\help.chm", u"\\mstsc.chm", u"\\help.html", u"\\..\\share\\quillona\\help.html"}) {
         const std::u16string candidate = basMainService::ResolveAppPath(name, folder);
         if (basMainService::PathExists(candidate)) {
             return candidate;

@@ -62,8 +62,8 @@ inline constexpr int kSlideStep = 200;
 int SmallIcon(std::int16_t types, std::int16_t icons);
 
 // The help file the help button opens: help.chm in the program folder, else mstsc.chm there,
-// else the program's own help.html there, else mstsc.chm in the Windows folder (windir),
-// unchecked.
+// else the program's own help.html there or, installed, in ../share/quillona, else mstsc.chm
+// in the Windows folder (windir), unchecked.
 std::u16string HelpFile(std::u16string_view programFolder, std::u16string_view windir);
 
 class frmMainModel {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -70,6 +71,8 @@ class FileReplacement {
     std::u16string error_;
     void* handle_ = nullptr;  // the open temporary file; platform-specific
     bool committed_ = false;
+    std::uint64_t written_ = 0;         // bytes written so far
+    std::uint64_t writebackStart_ = 0;  // where the bytes not yet sent to the disk begin
 };
 
 }  // namespace quillona::platform

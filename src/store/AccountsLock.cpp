@@ -28,14 +28,23 @@ void SweepLeftovers(const std::filesystem::path& folder) {
 
 }  // namespace
 
-AccountsLock::AccountsLock(const std::u16string& profileFolder)
+AccountsLock::AccountsLock(const std::u16string& profileFolder, bool makeParents)
     : folder_(profileFolder),
+      makeParents_(makeParents),
       lock_(platform::ToNativePath(profileFolder) / (std::string(kAccountsFile) + ".lock")) {}
 
 SaveResult AccountsLock::Take(std::chrono::milliseconds wait) {
     const std::filesystem::path folder = platform::ToNativePath(folder_);
     std::error_code ec;
-    std::filesystem::create_directory(folder, ec);
+    // A new Profiles folder is its owner's alone: it holds the accounts and their connection
+    // files.
+    if (makeParents_ && folder.has_parent_path()) {
+        std::filesystem::create_directories(folder.parent_path(), ec);
+    }
+    if (std::filesystem::create_directory(folder, ec)) {
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace, ec);
+    }
     if (ec || !std::filesystem::is_directory(folder, ec)) {
         return {false, kProfileFolderMessage + folder_};
     }

@@ -19,19 +19,23 @@ inline constexpr std::chrono::seconds kWriterWait{10};
 
 class AccountsLock {
   public:
-    // The lock of `profileFolder`/Accounts.dat, kept in Accounts.dat.lock beside it.
-    explicit AccountsLock(const std::u16string& profileFolder);
+    // The lock of `profileFolder`/Accounts.dat, kept in Accounts.dat.lock beside it. With
+    // `makeParents`, the folders above a missing Profiles folder are made too (the user's data
+    // folder of an installed program); without it a Profiles folder is made only where its
+    // parent exists, so that a mistyped path is refused rather than made.
+    explicit AccountsLock(const std::u16string& profileFolder, bool makeParents = false);
 
-    // Makes the Profiles folder when it is missing, then takes the lock, waiting up to `wait`
-    // while another writer has it. Holding it, sweeps the temporary files that earlier saves
-    // left when they were killed: no other save can be under way. Not ok, with the message to
-    // show, when the folder cannot be made, the lock stays taken, or it cannot be used.
+    // Makes the Profiles folder when it is missing (its owner's alone), then takes the lock,
+    // waiting up to `wait` while another writer has it. Holding it, sweeps the temporary files that
+    // earlier saves left when they were killed: no other save can be under way. Not ok, with the
+    // message to show, when the folder cannot be made, the lock stays taken, or it cannot be used.
     SaveResult Take(std::chrono::milliseconds wait);
     void Release() { lock_.Release(); }
     bool Held() const { return lock_.Held(); }
 
   private:
     std::u16string folder_;
+    bool makeParents_;
     platform::FileLock lock_;
 };
 

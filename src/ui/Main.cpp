@@ -1,21 +1,31 @@
 #include "ui/Main.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <cstring>
 
+#include "app/Installation.h"
 #include "platform/program_folder.h"
+#include "platform/utf.h"
 #include "ui/Program.h"
 #include "ui/QtPrompt.h"
 
 namespace quillona::ui {
 
 int Main(int argc, char** argv) {
+    const std::u16string profile = DefaultProfileFolder();
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("quillona %s\nProfiles: %s\n", ProgramVersion(),
+                    platform::Utf16ToUtf8(profile).c_str());
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillona"));
     // The main window hides into the tray and the gate comes first: the program ends when a
     // window ends it, not when the last one closes.
     QApplication::setQuitOnLastWindowClosed(false);
     QtPrompt prompt;
-    Program program(platform::ProgramFolder(), prompt);
+    Program program(platform::ProgramFolder(), prompt, profile);
     switch (program.Run()) {
         case Program::Start::kOtherRunning:
             return 0;

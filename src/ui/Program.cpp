@@ -33,11 +33,11 @@ QString Program::InstanceName(const std::u16string& profileFolder) {
     return runtime.isEmpty() ? name : runtime + QLatin1Char('/') + name;
 }
 
-Program::Program(std::u16string programFolder, Prompt& prompt)
+Program::Program(std::u16string programFolder, Prompt& prompt, std::u16string profileFolder)
     : programFolder_(std::move(programFolder)),
-      profile_(ProfileOf(programFolder_)),
+      profile_(profileFolder.empty() ? ProfileOf(programFolder_) : std::move(profileFolder)),
       prompt_(prompt),
-      lock_(profile_),
+      lock_(profile_, true),
       store_(profile_),
       host_(store_, prompt_, later_) {
     InitResources();

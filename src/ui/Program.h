@@ -28,7 +28,8 @@ class Program {
     };
 
     // `prompt` shows the program's messages (a QtPrompt; tests answer as told).
-    Program(std::u16string programFolder, Prompt& prompt);
+    // `profileFolder` holds Accounts.dat; by default the Profiles folder in the program folder.
+    Program(std::u16string programFolder, Prompt& prompt, std::u16string profileFolder = {});
     ~Program();
 
     Start Run();

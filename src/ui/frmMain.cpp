@@ -67,6 +67,7 @@ frmMain::frmMain(LaunchHost& host, Prompt& prompt, std::u16string programFolder)
     ui_->Frame2->setGeometry(Px(forms::kFrame2Home), Px(kFrameTop), Px(kFrameWidth),
                              ui_->Frame1->height());
     ui_->Frame2->show();
+    tools_ = new ToolsPanel(prompt_, host.accounts.ProfileFolder(), ui_->Frame2);
     setFixedSize(Px(kWindowWidth) - 6, height());
     FlattenListHeader(ui_->lvAccounts);
     if (host.accounts.Settings().IsWindowTop) {

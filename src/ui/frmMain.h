@@ -13,6 +13,7 @@
 #include "ui/AccountListModel.h"
 #include "ui/QtFileDialog.h"
 #include "ui/QtPrompt.h"
+#include "ui/ToolsPanel.h"
 #include "ui/cSysTray.h"
 #include "ui/frmMenu.h"
 
@@ -48,6 +49,7 @@ class frmMain final : public QWidget {
     QDialog* openDialog() const { return openDialog_.data(); }
     // Where the dialogs this window opens pick their files (tests answer here).
     void SetFilePicker(forms::FilePicker& picker) { filePicker_ = &picker; }
+    ToolsPanel& toolsPanel() { return *tools_; }
 
     // The window the core's messages belong to (this, or a dialog it opened).
     static constexpr int kTwipsPerPixel = 15;
@@ -106,6 +108,7 @@ class frmMain final : public QWidget {
     cSysTray tray_;
     QTimer slide_;
     QPointer<QDialog> openDialog_;
+    ToolsPanel* tools_ = nullptr;  // owned by Frame2
     bool syncing_ = false;
     bool closing_ = false;
 };

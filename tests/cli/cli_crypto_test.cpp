@@ -6,6 +6,7 @@
 #include "platform/utf.h"
 #include "support/cli_run.h"
 #include "support/temp_dir.h"
+#include "support/text.h"
 
 namespace quillona::cli {
 namespace {
@@ -107,6 +108,24 @@ TEST(CliCryptoTest, FileCommands) {
     EXPECT_EQ(RunCli({"rc4", "encrypt-file", "--key", "Key", "--hex", in, enc}).status, kSuccess);
     EXPECT_EQ(RunCli({"rc4", "decrypt-file", "--key", "Key", "--hex", enc, out}).status, kSuccess);
     EXPECT_EQ(ReadBytes(dir.path() / "out.txt"), "hello file");
+}
+
+}  // namespace
+}  // namespace quillona::cli
+
+namespace quillona::cli {
+namespace {
+
+TEST(CliProgramTest, VersionAndWhere) {
+    const auto version = testing::RunCli({}, {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(testing::HasShape(version.out, "quillona-cli #.#.#\n")) << version.out;
+
+    TempDir dir;
+    const auto where = testing::RunCli({u"--profile", dir.File("P")}, {"where"});
+    EXPECT_EQ(where.status, 0);
+    EXPECT_EQ(where.out, platform::Utf16ToUtf8(dir.File("P")) + "\n");
+    EXPECT_EQ(testing::RunCli({}, {"where", "extra"}).status, 2);
 }
 
 }  // namespace

@@ -152,7 +152,25 @@ TEST_P(AesFileSizeTest, RoundTripWithLengthByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, AesFileSizeTest,
-                         ::testing::Values(0, 1, 31, 32, 33, 4'000'000, 4'000'032));
+                         ::testing::Values(0, 1, 31, 32, 33, 4'000'000, 4'000'032, 12'000'033));
+
+// Chunks are read, enciphered and written in turns through two buffers: a file of several
+// chunks enciphers to exactly the blocks of its padded bytes, in order.
+TEST(AesFileTest, ManyChunksEncipherToTheBlocksInOrder) {
+    TempDir dir;
+    clsAES aes;
+    const std::string plain = RandomBytes(16'000'050, 12);
+    WriteBytes(dir.path() / "in", plain);
+    aes.EncryptFiles(dir.File("in"), dir.File("enc"), u"chunks");
+    std::string expected = plain;
+    expected.resize(16'000'064, '\0');
+    expected.back() = static_cast<char>(plain.size() % 32);
+    aes.SetKey(u"chunks");
+    aes.EncryptBlocks(reinterpret_cast<std::uint8_t*>(expected.data()), expected.size() / 32);
+    EXPECT_TRUE(ReadBytes(dir.path() / "enc") == expected);
+    EXPECT_EQ(aes.DecryptFiles(dir.File("enc"), dir.File("out"), u"chunks"), 0);
+    EXPECT_TRUE(ReadBytes(dir.path() / "out") == plain);
+}
 
 TEST(AesFileTest, ChunksAreIndependentBlocks) {
     // ECB: the 4,000,000-byte file enciphers to one full chunk and a final block holding

@@ -7,7 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
+#include <vector>
 
+#include "crypto/aes_path_support.h"
+#include "crypto/aes_paths.h"
 #include "crypto/basMD5.h"
 #include "crypto/clsAES.h"
 #include "crypto/clsRC4.h"
@@ -71,6 +75,56 @@ TEST(OracleTest, Rijndael256MatchesLibmcrypt) {
     }
 }
 
+// Every path the processor offers, on runs of every length up to past the widest group and on
+// long runs, each under its own random key, both ways.
+class OraclePathTest : public ::testing::TestWithParam<aes::Path> {};
+
+TEST_P(OraclePathTest, RunsMatchLibmcrypt) {
+    QUILLONA_USE_AES_PATH(forced, GetParam());
+    Mcrypt mcrypt;
+    ASSERT_TRUE(mcrypt.ok());
+    std::mt19937 gen(static_cast<unsigned>(GetParam()) + 256);
+    std::vector<std::size_t> lengths;
+    for (std::size_t n = 1; n <= 17; ++n) {
+        lengths.push_back(n);
+    }
+    lengths.insert(lengths.end(), {32, 33, 100, 1001});
+    clsAES aes;
+    for (int pass = 0; pass < 20; ++pass) {
+        for (const std::size_t n : lengths) {
+            const std::string key = Random(gen, 32);
+            aes.SetKeyBytes(reinterpret_cast<const std::uint8_t*>(key.data()));
+            const std::string plain = Random(gen, 32 * n);
+            std::string ours = plain;
+            aes.EncryptBlocks(reinterpret_cast<std::uint8_t*>(ours.data()), n);
+            ASSERT_TRUE(ours == mcrypt.Run(key, plain, true)) << n << " blocks, pass " << pass;
+            const std::string cipher = Random(gen, 32 * n);
+            ours = cipher;
+            aes.DecryptBlocks(reinterpret_cast<std::uint8_t*>(ours.data()), n);
+            ASSERT_TRUE(ours == mcrypt.Run(key, cipher, false)) << n << " blocks, pass " << pass;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, OraclePathTest, ::testing::ValuesIn(aes::kAllPaths),
+                         testing::AesPathName);
+
+// The known-answer file that the Windows build reads holds libmcrypt's answers.
+TEST(OracleTest, KnownAnswerFileIsLibmcrypts) {
+    Mcrypt mcrypt;
+    ASSERT_TRUE(mcrypt.ok());
+    const std::vector<testing::KnownAnswer> cases = testing::ReadKnownAnswers();
+    ASSERT_GE(cases.size(), 20u);
+    std::set<std::size_t> runs;
+    for (const testing::KnownAnswer& c : cases) {
+        EXPECT_TRUE(mcrypt.Run(c.key, c.plain, true) == c.cipher) << "case at line " << c.line;
+        runs.insert(c.plain.size() / 32);
+    }
+    for (std::size_t n = 1; n <= 17; ++n) {
+        EXPECT_EQ(runs.count(n), 1u) << "no run of " << n << " blocks";
+    }
+}
+
 TEST(OracleTest, TextKeyIsItsAnsiBytesZeroFilled) {
     Mcrypt mcrypt;
     ASSERT_TRUE(mcrypt.ok());
@@ -111,6 +165,51 @@ TEST(OracleTest, Md5MatchesOpenSslOnAsciiText) {
         }
         const std::u16string digest = basMD5::MD5Digest(platform::Utf8ToUtf16(text), 32);
         ASSERT_EQ(platform::Utf16ToUtf8(digest), OpenSslMd5Hex(text)) << text;
+    }
+}
+
+// A double-byte character enters the digest as its sign-extended 16-bit code shifted into its
+// word, OR-ed with the codes beside it; as long as the last word of the text holds only ASCII,
+// that is the MD5 of the bytes those OR-ed words spell. Runs of Chinese characters of every
+// length, at every position in a word, across the 64-character blocks.
+TEST(OracleTest, Md5OfMixedTextIsTheMd5OfItsCombinedBytes) {
+    struct Chinese {
+        char16_t ch;
+        std::int32_t code;  // lead * 256 + trail in code page 936, as a signed 16-bit number
+    };
+    const Chinese chinese[] = {{u'中', -10544}, {u'文', -12604}, {u'码', -15637}};
+    std::mt19937 gen(936);
+    for (int round = 0; round < 300; ++round) {
+        std::u16string text;
+        const std::size_t length = 4 + gen() % 400;
+        while (text.size() + 4 < length) {
+            if (gen() % 3 == 0) {
+                for (std::size_t run = 1 + gen() % 70; run > 0 && text.size() + 4 < length; --run) {
+                    text.push_back(chinese[gen() % 3].ch);
+                }
+            } else {
+                text.push_back(static_cast<char16_t>(32 + gen() % 95));
+            }
+        }
+        for (int i = 0; i < 4; ++i) {
+            text.push_back(static_cast<char16_t>(u'a' + gen() % 26));
+        }
+        std::string bytes((text.size() + 3) / 4 * 4, '\0');  // whole words
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            std::uint32_t code = text[i];
+            for (const Chinese& c : chinese) {
+                if (text[i] == c.ch) {
+                    code = static_cast<std::uint32_t>(c.code);
+                }
+            }
+            for (std::size_t k = i; k < (i / 4 + 1) * 4; ++k) {
+                bytes[k] = static_cast<char>(static_cast<unsigned char>(bytes[k]) |
+                                             ((code >> (8 * (k - i))) & 0xFF));
+            }
+        }
+        bytes.resize(text.size());  // the last word is ASCII: nothing was set past the text
+        ASSERT_EQ(platform::Utf16ToUtf8(basMD5::MD5Digest(text, 32)), OpenSslMd5Hex(bytes))
+            << platform::Utf16ToUtf8(text);
     }
 }
 

@@ -153,7 +153,7 @@ TEST_F(EditorModelTest, OkRefusesWhatCannotBeStoredWithTheEditorsMessages) {
     const std::u16string app = u"Quillona";
     const std::u16string bad = u"请认真填写相关设置！";
     const Case cases[] = {
-        {"the defaults", [](auto&) {}, u"", u""},
+        {"the defaults with a title", [](auto&) {}, u"", u""},
         {"a short address", [](auto& e) { e.txtAddress.Text = u"h"; }, u"", u""},
         {"an empty width", [](auto& e) { e.txtDesktopWidth.Text = u""; }, bad, app},
         {"a width beyond 16 bits", [](auto& e) { e.txtDesktopWidth.Text = u"40000"; }, bad, app},
@@ -196,6 +196,8 @@ TEST_F(EditorModelTest, OkRefusesWhatCannotBeStoredWithTheEditorsMessages) {
         testing::RecordingPrompt prompt;
         frmNewAccountsModel editor(p.accounts);
         editor.Form_Load();
+        // A title every ANSI code page holds (the default one needs code page 936).
+        editor.txtTitle.Text = u"Office";
         c.fill(editor);
         const bool stored = editor.cmdOK_Click(prompt, clock_);
         EXPECT_EQ(stored, c.message.empty());
@@ -255,6 +257,7 @@ TEST_F(EditorModelTest, OkStoresEachTypeAsTheLauncherReadsIt) {
     }
     // Full screen stores 1024 x 768 whatever the boxes hold.
     editor_.Form_Load();
+    editor_.txtTitle.Text = u"full";
     editor_.chkScreen.Value = true;
     editor_.txtDesktopWidth.Text = u"1600";
     ASSERT_TRUE(editor_.cmdOK_Click(prompt_, clock_));

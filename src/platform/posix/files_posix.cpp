@@ -141,7 +141,18 @@ bool FileReplacement::Write(const void* data, std::size_t size) {
         }
         p += n;
         size -= static_cast<std::size_t>(n);
+        written_ += static_cast<std::uint64_t>(n);
     }
+#ifdef __linux__
+    // A large file is sent to the disk while it is being written, so that Commit's flush has
+    // only the last part left to wait for instead of the whole file.
+    constexpr std::uint64_t kWritebackStep = 8 << 20;
+    if (written_ - writebackStart_ >= kWritebackStep) {
+        ::sync_file_range(Fd(handle_), static_cast<off_t>(writebackStart_),
+                          static_cast<off_t>(written_ - writebackStart_), SYNC_FILE_RANGE_WRITE);
+        writebackStart_ = written_;
+    }
+#endif
     return true;
 }
 
