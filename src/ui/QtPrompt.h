@@ -12,6 +12,7 @@ class QtPrompt final : public Prompt {
   public:
     // The boxes are owned by the current owner window (none: top-level).
     void SetOwner(QWidget* owner) { owner_ = owner; }
+    QWidget* Owner() const { return owner_.data(); }
     PromptAnswer MessageBox(const std::u16string& text, const std::u16string& title,
                             PromptIcon icon, PromptButtons buttons) override;
 

@@ -11,6 +11,8 @@
 #include "store/clsAccounts.h"
 #include "ui/WindowServices.h"
 #include "ui/frmAbout.h"
+#include "ui/frmAdvanced.h"
+#include "ui/frmNewAccounts.h"
 #include "ui_frmMain.h"
 
 namespace quillona::ui {
@@ -37,10 +39,12 @@ frmMain::frmMain(LaunchHost& host, Prompt& prompt, std::u16string programFolder)
       host_(host),
       prompt_(prompt),
       programFolder_(std::move(programFolder)),
+      picker_(fileDialog_, prompt_, programFolder_),
       model_(host),
       list_(host.accounts),
       menu_(this) {
     ui_->setupUi(this);
+    fileDialog_.SetOwner(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(QStringLiteral(":/app.svg")));
@@ -215,21 +219,21 @@ void frmMain::Do(forms::MainCommand command, QPoint at) {
             menu_.Sync(model_.menu);
             menu_.mnuToolPopup.popup(at);
             break;
-        case MainCommand::kOpenProperties: {
-            const std::int16_t row = model_.SelectedRow;
-            NotYet();
-            RefreshAccounts(row);  // the properties rebuild the list, whatever was chosen
+        case MainCommand::kOpenProperties:
+            OpenProperties(model_.SelectedRow);
             break;
-        }
         case MainCommand::kOpenEditor:
+            OpenEditor();
+            break;
         case MainCommand::kOpenAdvanced:
+            OpenAdvanced();
+            break;
         case MainCommand::kOpenEncryption:
             NotYet();
             break;
         case MainCommand::kOpenAbout: {
             frmAbout about(host_.accounts.Settings().IsWindowTop, this);
-            openDialog_ = &about;
-            about.exec();
+            RunDialog(about);
             break;
         }
         case MainCommand::kOpenHelp:
@@ -256,6 +260,52 @@ void frmMain::Do(forms::MainCommand command, QPoint at) {
     Sync();
 }
 
+int frmMain::RunDialog(QDialog& dialog) {
+    auto* boxes = dynamic_cast<QtPrompt*>(&prompt_);
+    const QPointer<QWidget> boxOwner = boxes != nullptr ? boxes->Owner() : nullptr;
+    const QPointer<QWidget> fileOwner = fileDialog_.Owner();
+    if (boxes != nullptr) {
+        boxes->SetOwner(&dialog);
+    }
+    fileDialog_.SetOwner(&dialog);
+    openDialog_ = &dialog;
+    const int result = dialog.exec();
+    openDialog_ = nullptr;
+    if (boxes != nullptr) {
+        boxes->SetOwner(boxOwner);
+    }
+    fileDialog_.SetOwner(fileOwner);
+    return result;
+}
+
+void frmMain::OpenEditor() {
+    frmNewAccounts editor(host_.accounts, prompt_, host_.clock, this);
+    if (RunDialog(editor) == QDialog::Accepted) {
+        RefreshAccounts(editor.model().SavedPosition);
+    }
+}
+
+void frmMain::OpenProperties(std::int16_t row) {
+    frmNewAccounts editor(host_.accounts, prompt_, host_.clock, this);
+    editor.FillFromAccount(row);
+    const bool saved = RunDialog(editor) == QDialog::Accepted;
+    // The properties rebuild the list, whatever was chosen.
+    RefreshAccounts(saved ? editor.model().SavedPosition : row);
+}
+
+void frmMain::OpenAdvanced() {
+    frmAdvanced advanced(host_.accounts, prompt_, *filePicker_, this);
+    if (RunDialog(advanced) != QDialog::Accepted) {
+        return;
+    }
+    RefreshForm();
+    if (isHidden()) {
+        Restore();  // it was in the tray
+    } else {
+        show();
+    }
+}
+
 void frmMain::EndProgram() {
     closing_ = true;
     tray_.InTray(false);
@@ -279,7 +329,8 @@ void frmMain::MinimizeToTray() {
 }
 
 void frmMain::Restore() {
-    if (openDialog_) {
+    // The settings and the about box close; the editor stays, with what was typed into it.
+    if (openDialog_ && qobject_cast<frmNewAccounts*>(openDialog_.data()) == nullptr) {
         openDialog_->reject();
     }
     setWindowState(windowState() & ~Qt::WindowMinimized);

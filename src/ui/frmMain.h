@@ -8,8 +8,10 @@
 #include <QWidget>
 #include <memory>
 
+#include "forms/FilePicker.h"
 #include "forms/frmMainModel.h"
 #include "ui/AccountListModel.h"
+#include "ui/QtFileDialog.h"
 #include "ui/QtPrompt.h"
 #include "ui/ToolsPanel.h"
 #include "ui/cSysTray.h"
@@ -43,12 +45,16 @@ class frmMain final : public QWidget {
     frmMenu& menus() { return menu_; }
     cSysTray& stMinSysTray() { return tray_; }
     AccountListModel& listModel() { return list_; }
+    // The dialog this window has open (none: null).
+    QDialog* openDialog() const { return openDialog_.data(); }
+    // Where the dialogs this window opens pick their files (tests answer here).
+    void SetFilePicker(forms::FilePicker& picker) { filePicker_ = &picker; }
     ToolsPanel& toolsPanel() { return *tools_; }
 
     // The window the core's messages belong to (this, or a dialog it opened).
     static constexpr int kTwipsPerPixel = 15;
 
-    // Restores the window from the tray (closing the dialogs it opened).
+    // Restores the window from the tray (closing the settings or the about box it opened).
     void Restore();
     // Hides the window into the notification area.
     void MinimizeToTray();
@@ -65,6 +71,11 @@ class frmMain final : public QWidget {
     void Do(forms::MainCommand command, QPoint at = {});
     void SelectRow(std::int16_t row);
     std::int16_t RowAt(QPoint viewportPos) const;
+    // Runs a dialog of this window modally; its messages and file dialogs belong to it.
+    int RunDialog(QDialog& dialog);
+    void OpenEditor();
+    void OpenProperties(std::int16_t row);
+    void OpenAdvanced();
 
     void cmdConnection_Click();
     void cmdNewAccounts_Click();
@@ -88,6 +99,9 @@ class frmMain final : public QWidget {
     LaunchHost& host_;
     Prompt& prompt_;
     std::u16string programFolder_;
+    QtFileDialog fileDialog_;
+    forms::DialogFilePicker picker_;
+    forms::FilePicker* filePicker_ = &picker_;
     forms::frmMainModel model_;
     AccountListModel list_;
     frmMenu menu_;

@@ -1,0 +1,227 @@
+#include "ui/frmAdvanced.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+
+#include "ui/WindowServices.h"
+#include "ui_frmAdvanced.h"
+
+namespace quillona::ui {
+namespace {
+
+// The rows' pictures: the same messenger icons as the account list's.
+constexpr const char* kRowIcons[] = {":/icons/account01.svg", ":/icons/account03.svg",
+                                     ":/icons/account05.svg"};
+constexpr int kTypeColumnWidth = 100;
+
+// Password boxes show "*" for each character; the old password's box is grey while there is
+// no password to give.
+QString PasswordStyle(bool grey) {
+    QString style = QStringLiteral("QLineEdit { lineedit-password-character: 42; ");
+    if (grey) {
+        style += QStringLiteral("background-color: rgb(230, 230, 230); ");
+    }
+    return style + QLatin1Char('}');
+}
+
+void Apply(QCheckBox* box, const forms::CheckBoxState& state) {
+    box->setChecked(state.Value);
+    box->setEnabled(state.Enabled);
+    box->setHidden(!state.Visible);
+}
+
+void Apply(QPushButton* button, const forms::ControlState& state) {
+    button->setEnabled(state.Enabled);
+    button->setText(QString::fromStdU16String(state.Caption));
+}
+
+void Apply(QLineEdit* box, const forms::TextBoxState& state) {
+    const QString text = QString::fromStdU16String(state.Text);
+    if (box->text() != text) {
+        box->setText(text);
+    }
+    box->setEnabled(state.Enabled);
+    box->setHidden(!state.Visible);
+}
+
+void Apply(QLabel* label, const forms::LabelState& state) {
+    label->setEnabled(state.Enabled);
+    label->setHidden(!state.Visible);
+}
+
+}  // namespace
+
+frmAdvanced::frmAdvanced(clsAccounts& store, Prompt& prompt, forms::FilePicker& picker,
+                         QWidget* owner)
+    : QDialog(owner),
+      ui_(std::make_unique<Ui::frmAdvanced>()),
+      model_(store),
+      prompt_(prompt),
+      picker_(picker) {
+    ui_->setupUi(this);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setFixedSize(size());
+    if (owner != nullptr) {
+        setWindowIcon(owner->windowIcon());
+    }
+    QTreeWidget* list = ui_->lvParameter;
+    list->setColumnWidth(0, kTypeColumnWidth);
+    list->setTextElideMode(Qt::ElideMiddle);  // a long path keeps its program's name in view
+    list->header()->setStretchLastSection(true);
+    FlattenListHeader(list);
+    for (const char* icon : kRowIcons) {
+        auto* row = new QTreeWidgetItem(list);
+        row->setIcon(0, QIcon(QString::fromLatin1(icon)));
+    }
+    list->viewport()->installEventFilter(this);
+
+    connect(list, &QTreeWidget::itemSelectionChanged, this,
+            &frmAdvanced::lvParameter_SelectionChanged);
+    connect(ui_->cmdBrowse, &QPushButton::clicked, this, &frmAdvanced::cmdBrowse_Click);
+    connect(ui_->cmdClear, &QPushButton::clicked, this, &frmAdvanced::cmdClear_Click);
+    connect(ui_->cmdSetPassword, &QPushButton::clicked, this, &frmAdvanced::cmdSetPassword_Click);
+    connect(ui_->cmdOK, &QPushButton::clicked, this, &frmAdvanced::cmdOK_Click);
+    connect(ui_->cmdCancel, &QPushButton::clicked, this, &frmAdvanced::cmdCancel_Click);
+
+    model_.Form_Load();
+    Sync();
+    if (model_.TopMost) {
+        SetWindowTopMost(this, true);
+    }
+}
+
+frmAdvanced::~frmAdvanced() = default;
+
+void frmAdvanced::Sync() {
+    syncing_ = true;
+    setWindowTitle(QString::fromStdU16String(model_.Caption));
+    Apply(ui_->chkWindowTop, model_.chkWindowTop);
+    Apply(ui_->chkMinSysTray, model_.chkMinSysTray);
+    Apply(ui_->chkSaveRdpFile, model_.chkSaveRdpFile);
+    Apply(ui_->chkDblClkRun, model_.chkDblClkRun);
+    Apply(ui_->chkCloseAfterRun, model_.chkCloseAfterRun);
+
+    QTreeWidget* list = ui_->lvParameter;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = list->topLevelItem(i);
+        const forms::ParameterRow& values = model_.lvParameter.at(static_cast<std::size_t>(i));
+        row->setText(0, QString::fromStdU16String(values.Text));
+        row->setText(1, QString::fromStdU16String(values.Path));
+        row->setToolTip(1, row->text(1));  // a long path is cut off in its column
+    }
+    if (model_.SelectedRow >= 1 && model_.SelectedRow <= list->topLevelItemCount()) {
+        list->setCurrentItem(list->topLevelItem(model_.SelectedRow - 1));
+    } else {
+        list->clearSelection();
+    }
+    Apply(ui_->cmdBrowse, model_.cmdBrowse);
+    Apply(ui_->cmdClear, model_.cmdClear);
+
+    Apply(ui_->cmdSetPassword, model_.cmdSetPassword);
+    Apply(ui_->txtOldPassword, model_.txtOldPassword);
+    Apply(ui_->txtNewPassword, model_.txtNewPassword);
+    Apply(ui_->txtConfirm, model_.txtConfirm);
+    ui_->txtOldPassword->setStyleSheet(PasswordStyle(model_.txtOldPasswordGrey));
+    ui_->txtNewPassword->setStyleSheet(PasswordStyle(false));
+    ui_->txtConfirm->setStyleSheet(PasswordStyle(false));
+    Apply(ui_->lblOldPassword, model_.lblOldPassword);
+    Apply(ui_->lblNewPassword, model_.lblNewPassword);
+    Apply(ui_->lblConfirm, model_.lblConfirm);
+    Apply(ui_->lblTips, model_.lblTips);
+    syncing_ = false;
+}
+
+void frmAdvanced::Collect() {
+    model_.chkWindowTop.Value = ui_->chkWindowTop->isChecked();
+    model_.chkMinSysTray.Value = ui_->chkMinSysTray->isChecked();
+    model_.chkSaveRdpFile.Value = ui_->chkSaveRdpFile->isChecked();
+    model_.chkDblClkRun.Value = ui_->chkDblClkRun->isChecked();
+    model_.chkCloseAfterRun.Value = ui_->chkCloseAfterRun->isChecked();
+    model_.txtOldPassword.Text = ui_->txtOldPassword->text().toStdU16String();
+    model_.txtNewPassword.Text = ui_->txtNewPassword->text().toStdU16String();
+    model_.txtConfirm.Text = ui_->txtConfirm->text().toStdU16String();
+}
+
+void frmAdvanced::ApplyFocus() {
+    QLineEdit* box = nullptr;
+    switch (model_.Focus) {
+        case forms::AdvancedFocus::kOldPassword:
+            box = ui_->txtOldPassword;
+            break;
+        case forms::AdvancedFocus::kNewPassword:
+            box = ui_->txtNewPassword;
+            break;
+        case forms::AdvancedFocus::kNone:
+            return;
+    }
+    box->setFocus(Qt::OtherFocusReason);
+    if (model_.SelectAll) {
+        box->selectAll();
+    }
+}
+
+void frmAdvanced::lvParameter_MouseDown(int row) {
+    Collect();
+    model_.lvParameter_MouseDown(row);
+    Sync();
+}
+
+void frmAdvanced::lvParameter_SelectionChanged() {
+    if (syncing_) {
+        return;
+    }
+    const QList<QTreeWidgetItem*> selected = ui_->lvParameter->selectedItems();
+    const int row =
+        selected.isEmpty() ? 0 : ui_->lvParameter->indexOfTopLevelItem(selected.front()) + 1;
+    Collect();
+    model_.lvParameter_SelectionChanged(row);
+    Sync();
+}
+
+void frmAdvanced::cmdBrowse_Click() {
+    Collect();
+    model_.cmdBrowse_Click(picker_, prompt_);
+    Sync();
+}
+
+void frmAdvanced::cmdClear_Click() {
+    Collect();
+    model_.cmdClear_Click();
+    Sync();
+}
+
+void frmAdvanced::cmdSetPassword_Click() {
+    Collect();
+    model_.cmdSetPassword_Click();
+    Sync();
+    ApplyFocus();
+}
+
+void frmAdvanced::cmdOK_Click() {
+    Collect();
+    if (model_.cmdOK_Click(prompt_)) {
+        accept();
+        return;
+    }
+    Sync();
+    ApplyFocus();
+}
+
+void frmAdvanced::cmdCancel_Click() {
+    reject();
+}
+
+bool frmAdvanced::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->lvParameter->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const QModelIndex index = ui_->lvParameter->indexAt(at);
+        const int row = index.isValid() ? index.row() + 1 : 0;
+        lvParameter_MouseDown(row);
+        if (row == 0) {
+            return true;  // outside the rows: the selection is gone, nothing else happens
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace quillona::ui

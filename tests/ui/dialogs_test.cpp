@@ -1,0 +1,845 @@
+// The account editor, the advanced settings and the file dialog on Qt's offscreen platform: what
+// each account type shows, the password box reached by mouse, Tab and access key, the size
+// boxes, accounts of every type made through the main window and read back from Accounts.dat,
+// the password panel, the program paths, Cancel, and the real file dialog in both modes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <filesystem>
+#include <functional>
+
+#include "crypto/clsAES.h"
+#include "forms/frmAdvancedModel.h"
+#include "support/host.h"
+#include "support/temp_dir.h"
+#include "support/text.h"
+#include "ui/Program.h"
+#include "ui/QtFileDialog.h"
+#include "ui/frmAdvanced.h"
+#include "ui/frmNewAccounts.h"
+#include "ui/ui_support.h"
+#include "ui_frmAdvanced.h"
+#include "ui_frmMain.h"
+#include "ui_frmNewAccounts.h"
+
+// The windows' pictures live in the static library; a test that opens a dialog without the
+// program registers them itself.
+static void InitResources() {
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace quillona::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::AnsweringPrompt;
+using testing::ProgramFolder;
+
+// MD5 digests worked out with md5sum.
+constexpr char16_t kSecretDigest[] = u"1e6947ac7fb3a9529a9726eb692c8cc5";  // "Secret"
+constexpr char16_t kEmptyDigest[] = u"d41d8cd98f00b204e9800998ecf8427e";   // ""
+
+// Runs `act` on the modal dialog of type D as soon as it is up, and closes the dialog
+// afterwards if `act` left it open (a failed check must not leave the test waiting on it).
+template <typename D>
+void WhenOpen(std::function<void(D*)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible()) {
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        act(dialog);
+        if (dialog->isVisible()) {
+            dialog->reject();
+        }
+    });
+    timer->start();
+}
+
+// Replaces a box's text as a person does: select all, then type; Chinese arrives through the
+// input method.
+void Retype(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    bool ascii = true;
+    for (const QChar c : text) {
+        ascii = ascii && c.unicode() < 0x80;
+    }
+    if (ascii) {
+        QTest::keyClicks(box, text);
+        if (text.isEmpty()) {
+            QTest::keyClick(box, Qt::Key_Delete);
+        }
+    } else {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QCoreApplication::sendEvent(box, &commit);
+    }
+}
+
+// A click on a check box's indicator.
+void Tick(QCheckBox* box) {
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
+// Picks the list's entry with the keyboard, from the first one.
+void Choose(QComboBox* list, int index) {
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int i = 0; i < index; ++i) {
+        QTest::keyClick(list, Qt::Key_Down);
+    }
+}
+
+QIcon OwnerIcon() {
+    QPixmap picture(16, 16);
+    picture.fill(Qt::darkCyan);
+    return QIcon(picture);
+}
+
+// The account password as the store deciphers it: zero characters fill the cipher's last
+// 32-character block.
+std::u16string Padded(std::u16string text) {
+    text.resize((text.size() + 31) / 32 * 32, u'\0');
+    return text;
+}
+
+// Closing the program's main window outside an event loop (as the program tests do) leaves the
+// application asked to quit, and Qt then ends every later loop at once, a modal dialog's too.
+// Running the application's loop once clears that.
+class DialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QApplication::exec();
+    }
+};
+class EditorTest : public DialogTest {};
+class AdvancedTest : public DialogTest {};
+class FileDialogTest : public DialogTest {};
+
+// A store in a folder of the test's own, and an owner window with an icon of its own.
+struct Bench {
+    Bench() {
+        InitResources();
+        owner.setWindowIcon(OwnerIcon());
+    }
+    testing::TempDir dir;
+    clsAccounts store{platform::FromNativePath(dir.path())};
+    AnsweringPrompt prompt;
+    testing::FixedClock clock;
+    QWidget owner;
+};
+
+// --- The account editor ---------------------------------------------------------------------
+
+TEST_F(EditorTest, EachTypeShowsItsFieldsAndRelabelsTheAddress) {
+    struct Case {
+        int type;
+        const char16_t* label2;
+        const char16_t* icons;
+        bool screenShown, user, password, domain, authentication, size;
+    };
+    // Chosen in this order, so that the last choice goes back to Remote Desktop.
+    const Case cases[] = {
+        {1, u"连接URL(&U)", u"连接模式二", false, false, false, false, false, false},
+        {2, u"QQ 号码(&Q)：", u"隐身登录：", false, false, true, false, false, false},
+        {3, u"QQ 号码(&Q)：", u"隐身登录：", false, false, true, false, false, false},
+        {4, u"QQ 号码(&Q)：", u"隐身登录：", false, false, true, false, false, false},
+        {0, u"远程计算名(&C)：", u"连接模式二", true, true, true, true, true, true},
+    };
+    Bench b;
+    frmNewAccounts editor(b.store, b.prompt, b.clock, &b.owner);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    Ui::frmNewAccounts* ui = editor.ui();
+    EXPECT_EQ(editor.windowTitle(), QStringLiteral("新建连接"));
+    EXPECT_EQ(editor.windowIcon().cacheKey(), b.owner.windowIcon().cacheKey());
+    EXPECT_EQ(ui->cmLinkType->count(), 5);
+    EXPECT_EQ(ui->cmLinkType->itemText(1), QStringLiteral("网页URL(用于打开网站连接)"));
+    EXPECT_EQ(ui->cbAuthentication->count(), 3);
+    EXPECT_EQ(ui->txtTitle->text(), QStringLiteral("我的远程桌面连接"));
+    EXPECT_EQ(editor.focusWidget(), ui->txtTitle);
+    EXPECT_FALSE(ui->txtTitle->hasSelectedText()) << "only the modify mode selects the name";
+    EXPECT_EQ(ui->txtPassword->echoMode(), QLineEdit::Password);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Choose(ui->cmLinkType, c.type);
+        ASSERT_EQ(ui->cmLinkType->currentIndex(), c.type);
+        EXPECT_EQ(ui->Label2->text().toStdU16String(), c.label2);
+        EXPECT_EQ(ui->chkIcons->text().toStdU16String(), c.icons);
+        EXPECT_EQ(ui->chkScreen->isVisible(), c.screenShown);
+        EXPECT_EQ(ui->txtUsername->isEnabled(), c.user);
+        EXPECT_EQ(ui->txtPassword->isEnabled(), c.password);
+        EXPECT_EQ(ui->txtDomain->isEnabled(), c.domain);
+        EXPECT_EQ(ui->cbAuthentication->isEnabled(), c.authentication);
+        EXPECT_EQ(ui->txtDesktopWidth->isEnabled(), c.size);
+        EXPECT_EQ(ui->txtDesktopHeight->isEnabled(), c.size);
+        EXPECT_TRUE(ui->txtTitle->isEnabled());
+        EXPECT_TRUE(ui->txtAddress->isEnabled());
+    }
+    // Full screen turns the size boxes off and on again.
+    Tick(ui->chkScreen);
+    EXPECT_FALSE(ui->txtDesktopWidth->isEnabled());
+    EXPECT_FALSE(ui->txtDesktopHeight->isEnabled());
+    Tick(ui->chkScreen);
+    EXPECT_TRUE(ui->txtDesktopWidth->isEnabled());
+}
+
+TEST_F(EditorTest, TheFirstFocusOnThePasswordBoxInModifyModeStartsANewPassword) {
+    enum class Way { kNone, kTab, kAccessKey, kMouse };
+    struct Case {
+        Way way;
+        const char16_t* stored;  // the account's password after OK
+    };
+    const Case cases[] = {
+        {Way::kNone, u"old"},  // not reached: the account keeps its own password
+        {Way::kTab, u"new"},
+        {Way::kAccessKey, u"new"},
+        {Way::kMouse, u"new"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.way));
+        Bench b;
+        clsAES aes;
+        b.store.Add(1, u"服务器", u"10.0.0.9", u"admin",
+                    aes.EncryptString(u"old", kAccountPasswordKey), 800, 600, 1, u"CORP", 1,
+                    u"2001/1/1/1:1", false, 0, 0);
+        frmNewAccounts editor(b.store, b.prompt, b.clock, &b.owner);
+        editor.FillFromAccount(1);
+        editor.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+        Ui::frmNewAccounts* ui = editor.ui();
+        EXPECT_EQ(editor.windowTitle(), QStringLiteral("账号属性"));
+        EXPECT_EQ(ui->txtPassword->text(), QStringLiteral("********"));
+        EXPECT_EQ(editor.focusWidget(), ui->txtTitle);
+        EXPECT_EQ(ui->txtTitle->selectedText(), QStringLiteral("服务器"));
+        EXPECT_EQ(ui->txtDomain->text(), QStringLiteral("CORP"));
+        EXPECT_EQ(ui->txtDesktopWidth->text(), QStringLiteral("800"));
+
+        switch (c.way) {
+            case Way::kNone:
+                break;
+            case Way::kTab:
+                for (int i = 0; i < 3; ++i) {  // name, address, user name, password
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                }
+                break;
+            case Way::kAccessKey:
+                QTest::keyClick(&editor, Qt::Key_P, Qt::AltModifier);
+                break;
+            case Way::kMouse:
+                QTest::mouseClick(ui->txtPassword, Qt::LeftButton);
+                break;
+        }
+        if (c.way != Way::kNone) {
+            ASSERT_EQ(QApplication::focusWidget(), ui->txtPassword);
+            EXPECT_TRUE(ui->txtPassword->text().isEmpty());
+            QTest::keyClicks(ui->txtPassword, QStringLiteral("new"));
+        }
+        // The type of an existing account stays as it is, by keyboard or wheel.
+        Choose(ui->cmLinkType, 2);
+        EXPECT_EQ(ui->cmLinkType->currentIndex(), 0);
+
+        QTest::mouseClick(ui->cmdOK, Qt::LeftButton);
+        EXPECT_EQ(editor.result(), QDialog::Accepted);
+        EXPECT_FALSE(editor.isVisible());
+        EXPECT_TRUE(b.prompt.asked.empty());
+        EXPECT_EQ(b.store.GetPasswordByPosition(1), Padded(c.stored));
+        EXPECT_EQ(b.store.GetDomainByPosition(1), u"CORP");
+        EXPECT_EQ(b.store.GetLastLoginDateByPosition(1), testing::kFixedStamp);
+    }
+}
+
+TEST_F(EditorTest, SizeBoxesTakeDigitsOnly) {
+    Bench b;
+    frmNewAccounts editor(b.store, b.prompt, b.clock, &b.owner);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    QLineEdit* width = editor.ui()->txtDesktopWidth;
+    QLineEdit* height = editor.ui()->txtDesktopHeight;
+
+    Retype(width, QStringLiteral("1a2"));
+    EXPECT_EQ(width->text(), QStringLiteral("12"));
+    // A dropped key never reaches the box: it does not replace the selected text either.
+    QTest::keyClick(width, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(width, QStringLiteral("x"));
+    EXPECT_EQ(width->text(), QStringLiteral("12"));
+    QTest::keyClick(width, Qt::Key_End);
+    QTest::keyClick(width, Qt::Key_Backspace);
+    QTest::keyClick(width, Qt::Key_Home);
+    QTest::keyClick(width, Qt::Key_Right);
+    QTest::keyClicks(width, QStringLiteral("9x"));
+    EXPECT_EQ(width->text(), QStringLiteral("19")) << "editing keys go through";
+
+    // Pasted text keeps its digits; the caret follows them.
+    QApplication::clipboard()->setText(QStringLiteral("12a.3"));
+    height->setFocus();
+    QTest::keyClick(height, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(height, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(height->text(), QStringLiteral("123"));
+    QTest::keyClick(height, Qt::Key_Home);
+    QTest::keyClick(height, Qt::Key_Right);
+    height->paste();
+    EXPECT_EQ(height->text(), QStringLiteral("112323"));
+    EXPECT_EQ(height->cursorPosition(), 4);
+
+    // Emptied by hand, the box is refused at OK with the message of a bad size.
+    Retype(height, QString());
+    QTest::mouseClick(editor.ui()->cmdOK, Qt::LeftButton);
+    ASSERT_EQ(b.prompt.asked.size(), 1u);
+    EXPECT_EQ(b.prompt.asked[0].text, u"请认真填写相关设置！");
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(b.store.TotalAccounts(), 0);
+}
+
+// Accounts of every type made with the main window's "新建(&N)", typed and clicked in, then
+// saved by closing the program and read back from Accounts.dat.
+TEST_F(EditorTest, EveryTypeMadeThroughTheMainWindowReachesAccountsDat) {
+    struct NewAccount {
+        int type;
+        QString title, address, user, password, domain;
+        int authentication;  // presses of Down in the list
+        QString width, height;
+        bool icons;
+        // Read back.
+        std::u16string storedUser, storedPassword, storedDomain;
+        std::int16_t storedWidth, storedHeight;
+    };
+    const NewAccount accounts[] = {
+        {0, QStringLiteral("办公室"), QStringLiteral("10.1.2.3"), QStringLiteral("admin"),
+         QStringLiteral("p@ss"), QStringLiteral("CORP"), 2, QStringLiteral("1280"),
+         QStringLiteral("1024"), true, u"admin", u"p@ss", u"CORP", 1280, 1024},
+        {1,
+         QStringLiteral("主页"),
+         QStringLiteral("https://example.org/"),
+         {},
+         {},
+         {},
+         0,
+         {},
+         {},
+         false,
+         u"Administrator",
+         kEmptyDigest,
+         u"",
+         1024,
+         768},
+        {2,
+         QStringLiteral("聊天"),
+         QStringLiteral("12345"),
+         {},
+         QStringLiteral("qq"),
+         {},
+         0,
+         {},
+         {},
+         true,
+         u"Administrator",
+         u"099b3b060154898840f0ebdfb46ec78f",
+         u"",
+         1024,
+         768},
+        {3,
+         QStringLiteral("TM号"),
+         QStringLiteral("23456"),
+         {},
+         QStringLiteral("tm"),
+         {},
+         0,
+         {},
+         {},
+         false,
+         u"Administrator",
+         u"6a962563e235e1789e663e356ac8d9e4",
+         u"",
+         1024,
+         768},
+        {4,
+         QStringLiteral("游戏"),
+         QStringLiteral("34567"),
+         {},
+         QStringLiteral("game"),
+         {},
+         0,
+         {},
+         {},
+         true,
+         u"Administrator",
+         u"c8d46d341bea4fd5bff866a65ff8aea9",
+         u"",
+         1024,
+         768},
+    };
+    ProgramFolder f;
+    AnsweringPrompt prompt;
+    Program program(f.folder, prompt);
+    ASSERT_EQ(program.Run(), Program::Start::kRunning);
+    frmMain* main = program.main();
+
+    int made = 0;
+    for (const NewAccount& a : accounts) {
+        SCOPED_TRACE(a.type);
+        bool opened = false;
+        WhenOpen<frmNewAccounts>([&](frmNewAccounts* editor) {
+            opened = true;
+            Ui::frmNewAccounts* ui = editor->ui();
+            EXPECT_EQ(editor->parentWidget(), main);
+            EXPECT_EQ(editor->windowIcon().cacheKey(), main->windowIcon().cacheKey());
+            Choose(ui->cmLinkType, a.type);
+            Retype(ui->txtTitle, a.title);
+            Retype(ui->txtAddress, a.address);
+            if (!a.user.isEmpty()) {
+                Retype(ui->txtUsername, a.user);
+            }
+            if (!a.password.isEmpty()) {
+                QTest::mouseClick(ui->txtPassword, Qt::LeftButton);
+                QTest::keyClicks(ui->txtPassword, a.password);
+            }
+            if (!a.domain.isEmpty()) {
+                Retype(ui->txtDomain, a.domain);
+            }
+            if (a.authentication != 0) {
+                Choose(ui->cbAuthentication, a.authentication);
+            }
+            if (!a.width.isEmpty()) {
+                Retype(ui->txtDesktopWidth, a.width);
+                Retype(ui->txtDesktopHeight, a.height);
+            }
+            if (a.icons) {
+                Tick(ui->chkIcons);
+            }
+            QTest::mouseClick(ui->cmdOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(main->ui()->cmdNewAccounts, Qt::LeftButton);
+        ASSERT_TRUE(opened);
+        ++made;
+        EXPECT_EQ(main->listModel().rowCount(), made);
+        EXPECT_EQ(main->model().SelectedRow, made) << "the new row is selected";
+    }
+    EXPECT_TRUE(prompt.asked.empty()) << testing::Utf8(prompt.asked.front().text);
+    EXPECT_TRUE(main->close());
+
+    clsAccounts back(platform::FromNativePath(f.profiles));
+    ASSERT_TRUE(back.ReadAccounts(u"", u"").ok);
+    ASSERT_EQ(back.TotalAccounts(), 5);
+    for (std::int16_t p = 1; p <= 5; ++p) {
+        const NewAccount& a = accounts[p - 1];
+        SCOPED_TRACE(a.type);
+        EXPECT_EQ(back.GetTitleByPosition(p), a.title.toStdU16String());
+        EXPECT_EQ(back.GetAddressByPosition(p), a.address.toStdU16String());
+        EXPECT_EQ(back.GetUsernameByPosition(p), a.storedUser);
+        EXPECT_EQ(back.GetPasswordByPosition(p), Padded(a.storedPassword));
+        EXPECT_EQ(back.GetDomainByPosition(p), a.storedDomain);
+        EXPECT_EQ(back.GetAuthenticationByPosition(p), a.authentication);
+        EXPECT_EQ(back.GetWidthByPosition(p), a.storedWidth);
+        EXPECT_EQ(back.GetHeightByPosition(p), a.storedHeight);
+        EXPECT_EQ(back.GetScreenByPosition(p), 1);
+        EXPECT_EQ(back.GetTypesByPosition(p), a.type);
+        EXPECT_EQ(back.GetIconsByPosition(p), a.icons ? 1 : 0);
+        EXPECT_FALSE(back.GetCheckedByPosition(p));
+        EXPECT_TRUE(
+            testing::HasShape(testing::Utf8(back.GetLastLoginDateByPosition(p)), "#/#/#/#:#"));
+    }
+}
+
+// "修改(&M)" opens the selected account; a new name rebuilds the list with the row selected.
+TEST_F(EditorTest, ModifyFromTheMainWindowRenamesTheSelectedAccount) {
+    ProgramFolder f;
+    f.Save({{u"一号", u"10.0.0.1"}, {u"二号", u"10.0.0.2"}});
+    AnsweringPrompt prompt;
+    Program program(f.folder, prompt);
+    ASSERT_EQ(program.Run(), Program::Start::kRunning);
+    frmMain* main = program.main();
+    QTreeView* list = main->ui()->lvAccounts;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(1, 1)).center());
+    ASSERT_EQ(main->model().SelectedRow, 2);
+
+    bool opened = false;
+    WhenOpen<frmNewAccounts>([&](frmNewAccounts* editor) {
+        opened = true;
+        EXPECT_EQ(editor->windowTitle(), QStringLiteral("账号属性"));
+        EXPECT_EQ(editor->ui()->txtAddress->text(), QStringLiteral("10.0.0.2"));
+        Retype(editor->ui()->txtTitle, QStringLiteral("贰号"));
+        QTest::mouseClick(editor->ui()->cmdOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(main->ui()->cmdModify, Qt::LeftButton);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(list->model()->data(list->model()->index(1, 0)).toString(), QStringLiteral("贰号"));
+    EXPECT_EQ(main->model().SelectedRow, 2);
+    EXPECT_EQ(main->openDialog(), nullptr) << "gone once closed";
+}
+
+// --- The advanced settings ------------------------------------------------------------------
+
+// Answers the picker's question as told, and records it.
+class AnsweringPicker final : public forms::FilePicker {
+  public:
+    std::u16string BrowseForFile(bool openMode, const std::u16string& title,
+                                 const std::u16string& filter,
+                                 const std::u16string& initialPath) override {
+        asked.push_back({openMode, title, filter, initialPath});
+        return answer;
+    }
+    struct Question {
+        bool openMode;
+        std::u16string title, filter, initialPath;
+    };
+    std::vector<Question> asked;
+    std::u16string answer;
+};
+
+void ClickRow(QTreeWidget* list, int row) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->topLevelItem(row - 1)).center());
+}
+
+TEST_F(AdvancedTest, BothDialogsStayOnTopExactlyWhenTheSettingSaysSo) {
+    for (const bool top : {false, true}) {
+        SCOPED_TRACE(top);
+        Bench b;
+        b.store.Settings().IsWindowTop = top;
+        frmNewAccounts editor(b.store, b.prompt, b.clock, &b.owner);
+        EXPECT_EQ(editor.windowFlags().testFlag(Qt::WindowStaysOnTopHint), top);
+        AnsweringPicker picker;
+        frmAdvanced advanced(b.store, b.prompt, picker, &b.owner);
+        EXPECT_EQ(advanced.windowFlags().testFlag(Qt::WindowStaysOnTopHint), top);
+    }
+}
+
+TEST_F(AdvancedTest, TheSetPanelStoresTheDigestOfTheNewPassword) {
+    Bench b;
+    AnsweringPicker picker;
+    frmAdvanced advanced(b.store, b.prompt, picker, &b.owner);
+    advanced.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&advanced));
+    Ui::frmAdvanced* ui = advanced.ui();
+    EXPECT_EQ(advanced.windowTitle(), QStringLiteral("高级设置"));
+    EXPECT_EQ(advanced.windowIcon().cacheKey(), b.owner.windowIcon().cacheKey());
+    EXPECT_EQ(ui->cmdSetPassword->text(), QStringLiteral("设置管理密码(&S)"));
+    EXPECT_TRUE(ui->lblTips->isVisible());
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ui->txtOldPassword, ui->txtNewPassword, ui->txtConfirm,
+                                         ui->lblOldPassword, ui->lblNewPassword, ui->lblConfirm}) {
+        EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+    }
+
+    QTest::mouseClick(ui->cmdSetPassword, Qt::LeftButton);
+    EXPECT_EQ(ui->cmdSetPassword->text(), QStringLiteral("取消管理密码(&C)"));
+    EXPECT_TRUE(ui->txtNewPassword->isVisible());
+    EXPECT_TRUE(ui->txtOldPassword->isVisible());
+    EXPECT_FALSE(ui->txtOldPassword->isEnabled());
+    EXPECT_FALSE(ui->lblOldPassword->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), ui->txtNewPassword);
+    for (QLineEdit* box : {ui->txtOldPassword, ui->txtNewPassword, ui->txtConfirm}) {
+        EXPECT_EQ(box->echoMode(), QLineEdit::Password);
+    }
+
+    // Two different texts: the message, then the new password selected for typing again.
+    QTest::keyClicks(ui->txtNewPassword, QStringLiteral("Secret"));
+    QTest::mouseClick(ui->txtConfirm, Qt::LeftButton);
+    QTest::keyClicks(ui->txtConfirm, QStringLiteral("secret"));
+    Tick(ui->chkWindowTop);
+    QTest::mouseClick(ui->cmdOK, Qt::LeftButton);
+    ASSERT_EQ(b.prompt.asked.size(), 1u);
+    EXPECT_EQ(b.prompt.asked[0].text, u"两次输入的新密码不一致,请重新输入!");
+    EXPECT_TRUE(advanced.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), ui->txtNewPassword);
+    EXPECT_EQ(ui->txtNewPassword->selectedText(), QStringLiteral("Secret"));
+    EXPECT_TRUE(ui->chkWindowTop->isChecked()) << "the tick survives the refusal";
+
+    Retype(ui->txtConfirm, QStringLiteral("Secret"));
+    QTest::mouseClick(ui->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(advanced.result(), QDialog::Accepted);
+    EXPECT_EQ(b.store.Settings().LoginPwd, kSecretDigest);
+    EXPECT_TRUE(b.store.Settings().IsWindowTop);
+}
+
+TEST_F(AdvancedTest, BrowseAndClearActOnThePressedRow) {
+    Bench b;
+    b.store.QQPath(u"/opt/qq/QQ.exe");
+    b.store.TMPath(u"/opt/tm/TM.exe");
+    AnsweringPicker picker;
+    picker.answer = u"/opt/tm/TM2.EXE";
+    frmAdvanced advanced(b.store, b.prompt, picker, &b.owner);
+    advanced.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&advanced));
+    Ui::frmAdvanced* ui = advanced.ui();
+    QTreeWidget* list = ui->lvParameter;
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(list->headerItem()->text(0), QStringLiteral("启动程序类型"));
+    EXPECT_EQ(list->headerItem()->text(1), QStringLiteral("启动程序路径"));
+    const QString names[] = {QStringLiteral("QQ"), QStringLiteral("TM"), QStringLiteral("QQ游戏")};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(list->topLevelItem(i)->text(0), names[i]);
+        EXPECT_FALSE(list->topLevelItem(i)->icon(0).isNull());
+    }
+    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("/opt/qq/QQ.exe"));
+    EXPECT_FALSE(ui->cmdBrowse->isEnabled());
+    EXPECT_FALSE(ui->cmdClear->isEnabled());
+
+    ClickRow(list, 2);
+    EXPECT_TRUE(ui->cmdBrowse->isEnabled());
+    EXPECT_TRUE(ui->cmdClear->isEnabled());
+    QTest::mouseClick(ui->cmdBrowse, Qt::LeftButton);
+    ASSERT_EQ(picker.asked.size(), 1u);
+    EXPECT_TRUE(picker.asked[0].openMode);
+    EXPECT_EQ(picker.asked[0].title, u"打开文件");
+    EXPECT_EQ(picker.asked[0].filter, u"可执行文件(*.exe)|*.exe|所有文件(*.*)|*.*");
+    EXPECT_EQ(picker.asked[0].initialPath, u"/opt/tm/TM.exe");
+    EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("/opt/tm/TM2.EXE"));
+
+    // A shortcut is refused with its message; the row keeps its path.
+    picker.answer = u"/home/me/QQ.lnk";
+    QTest::mouseClick(ui->cmdBrowse, Qt::LeftButton);
+    ASSERT_EQ(b.prompt.asked.size(), 1u);
+    EXPECT_EQ(b.prompt.asked[0].text, u"请选择应用程序文件!");
+    EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("/opt/tm/TM2.EXE"));
+
+    ClickRow(list, 1);
+    QTest::mouseClick(ui->cmdClear, Qt::LeftButton);
+    EXPECT_TRUE(list->topLevelItem(0)->text(1).isEmpty());
+
+    // A press below the rows takes the selection and the buttons away.
+    const QPoint below(5, list->visualItemRect(list->topLevelItem(2)).bottom() + 3);
+    ASSERT_LT(below.y(), list->viewport()->height());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, below);
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_FALSE(ui->cmdBrowse->isEnabled());
+    EXPECT_FALSE(ui->cmdClear->isEnabled());
+
+    QTest::mouseClick(ui->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(advanced.result(), QDialog::Accepted);
+    EXPECT_EQ(b.store.QQPath(), u"");
+    EXPECT_EQ(b.store.TMPath(), u"/opt/tm/TM2.EXE");
+}
+
+TEST_F(AdvancedTest, CancelStoresNothing) {
+    Bench b;
+    b.store.Settings().LoginPwd = kSecretDigest;
+    b.store.QQPath(u"/opt/qq/QQ.exe");
+    const Settings before = b.store.Settings();
+    AnsweringPicker picker;
+    picker.answer = u"/opt/other/QQ.exe";
+    frmAdvanced advanced(b.store, b.prompt, picker, &b.owner);
+    advanced.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&advanced));
+    Ui::frmAdvanced* ui = advanced.ui();
+    EXPECT_EQ(ui->cmdSetPassword->text(), QStringLiteral("更改管理密码(&M)"));
+    for (QCheckBox* box : {ui->chkWindowTop, ui->chkMinSysTray, ui->chkSaveRdpFile,
+                           ui->chkDblClkRun, ui->chkCloseAfterRun}) {
+        Tick(box);
+    }
+    ClickRow(ui->lvParameter, 1);
+    QTest::mouseClick(ui->cmdBrowse, Qt::LeftButton);
+    QTest::mouseClick(ui->cmdSetPassword, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), ui->txtOldPassword);
+    EXPECT_TRUE(ui->txtOldPassword->isEnabled());
+    QTest::keyClicks(ui->txtOldPassword, QStringLiteral("Secret"));
+    QTest::mouseClick(ui->cmdCancel, Qt::LeftButton);
+    EXPECT_EQ(advanced.result(), QDialog::Rejected);
+    EXPECT_EQ(b.store.Settings(), before);
+    EXPECT_EQ(b.store.QQPath(), u"/opt/qq/QQ.exe");
+    EXPECT_TRUE(b.prompt.asked.empty());
+}
+
+// From the tray menu while the main window is hidden: OK re-applies the settings to the menus
+// and brings the window back.
+TEST_F(AdvancedTest, OkFromTheMainWindowRefreshesItAndShowsIt) {
+    ProgramFolder f;
+    f.Save({{u"一号", u"10.0.0.1"}});
+    AnsweringPrompt prompt;
+    Program program(f.folder, prompt);
+    ASSERT_EQ(program.Run(), Program::Start::kRunning);
+    frmMain* main = program.main();
+    ASSERT_FALSE(main->menus().mnuSaveRDP->isEnabled());
+    main->hide();
+
+    bool opened = false;
+    WhenOpen<frmAdvanced>([&](frmAdvanced* advanced) {
+        opened = true;
+        EXPECT_EQ(advanced->parentWidget(), main);
+        Tick(advanced->ui()->chkSaveRdpFile);
+        QTest::mouseClick(advanced->ui()->cmdOK, Qt::LeftButton);
+    });
+    main->menus().mnuAdvanced->trigger();
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(program.store().Settings().IsSaveRdpFile);
+    EXPECT_TRUE(main->menus().mnuSaveRDP->isEnabled());
+    EXPECT_TRUE(main->isVisible());
+
+    // Cancel leaves a hidden window hidden.
+    main->hide();
+    WhenOpen<frmAdvanced>([&](frmAdvanced* advanced) {
+        Tick(advanced->ui()->chkSaveRdpFile);
+        QTest::mouseClick(advanced->ui()->cmdCancel, Qt::LeftButton);
+    });
+    main->menus().mnuAdvanced->trigger();
+    EXPECT_TRUE(program.store().Settings().IsSaveRdpFile);
+    EXPECT_FALSE(main->isVisible());
+}
+
+// Restoring the window from the tray closes the settings, not the editor and what it holds.
+TEST_F(AdvancedTest, RestoringTheMainWindowClosesTheSettingsButNotTheEditor) {
+    ProgramFolder f;
+    AnsweringPrompt prompt;
+    Program program(f.folder, prompt);
+    ASSERT_EQ(program.Run(), Program::Start::kRunning);
+    frmMain* main = program.main();
+    bool editorStayed = false;
+    WhenOpen<frmNewAccounts>([&](frmNewAccounts* editor) {
+        main->menus().mnuMaximize->trigger();
+        editorStayed = editor->isVisible();
+    });
+    QTest::mouseClick(main->ui()->cmdNewAccounts, Qt::LeftButton);
+    EXPECT_TRUE(editorStayed);
+
+    bool advancedClosed = false;
+    WhenOpen<frmAdvanced>([&](frmAdvanced* advanced) {
+        main->menus().mnuMaximize->trigger();
+        advancedClosed = !advanced->isVisible() && advanced->result() == QDialog::Rejected;
+    });
+    QTest::mouseClick(main->ui()->cmdAdvanced, Qt::LeftButton);
+    EXPECT_TRUE(advancedClosed);
+    EXPECT_EQ(main->openDialog(), nullptr);
+}
+
+// --- The file dialog ------------------------------------------------------------------------
+
+struct PickerFolder {
+    testing::TempDir dir;
+    PickerFolder() {
+        testing::WriteBytes(dir.path() / "a.exe", "program");
+        testing::WriteBytes(dir.path() / "noext", "no dot in its name");
+        testing::WriteBytes(dir.path() / "b.txt", "text");
+    }
+    QString Path(const char* name) const {
+        return QString::fromStdU16String(platform::FromNativePath(dir.path() / name));
+    }
+};
+
+// Whether the dialog's file list shows the name.
+bool Lists(QFileDialog* dialog, const QString& name) {
+    auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+    if (view == nullptr) {
+        return false;
+    }
+    const QModelIndex root = view->rootIndex();
+    for (int row = 0; row < view->model()->rowCount(root); ++row) {
+        if (view->model()->index(row, 0, root).data().toString() == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(FileDialogTest, OpenModeShowsTheFiltersByNameAndReturnsTheChosenFile) {
+    PickerFolder folder;
+    QtFileDialog files;
+    forms::FileDialogRequest request;
+    request.openMode = true;
+    request.title = u"打开文件";
+    request.filters = {{u"可执行文件(*.exe)", u"*.exe"}, {u"所有文件(*.*)", u"*.*"}};
+    request.initialPath = folder.Path("a.exe").toStdU16String();
+
+    bool opened = false;
+    WhenOpen<QFileDialog>([&](QFileDialog* dialog) {
+        opened = true;
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("打开文件"));
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+        EXPECT_EQ(dialog->directory().absolutePath(),
+                  QFileInfo(folder.Path("a.exe")).absolutePath());
+        EXPECT_EQ(dialog->selectedFiles(), QStringList{folder.Path("a.exe")});
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        ASSERT_EQ(types->count(), 2);
+        EXPECT_EQ(types->itemText(0), QStringLiteral("可执行文件(*.exe)"));
+        EXPECT_EQ(types->itemText(1), QStringLiteral("所有文件(*.*)"));
+        // "所有文件(*.*)" lists a file without a dot in its name too.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Lists(dialog, QStringLiteral("a.exe")); }));
+        EXPECT_FALSE(Lists(dialog, QStringLiteral("noext")));
+        dialog->selectNameFilter(dialog->nameFilters().at(1));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Lists(dialog, QStringLiteral("noext")); }));
+        Retype(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")),
+               QStringLiteral("noext"));
+        static_cast<QDialog*>(dialog)->accept();  // what its accept button does
+    });
+    const auto chosen = files.Show(request);
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, folder.Path("noext").toStdU16String());
+
+    // Cancelled: nothing.
+    WhenOpen<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+    EXPECT_FALSE(files.Show(request).has_value());
+}
+
+TEST_F(FileDialogTest, SaveModeTakesANewNameAndLeavesTheOverwriteQuestionToThePicker) {
+    PickerFolder folder;
+    QtFileDialog files;
+    AnsweringPrompt prompt;
+    const std::u16string programFolder = platform::FromNativePath(folder.dir.path());
+    forms::DialogFilePicker picker(files, prompt, programFolder);
+
+    // A new name in the folder: accepted as typed, no question.
+    bool opened = false;
+    WhenOpen<QFileDialog>([&](QFileDialog* dialog) {
+        opened = true;
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+        EXPECT_EQ(dialog->directory().canonicalPath(),
+                  QDir(QString::fromStdU16String(programFolder)).canonicalPath());
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        EXPECT_EQ(types->count(), 1);
+        EXPECT_EQ(types->itemText(0), QStringLiteral("所有文件(*.*)"));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        Retype(name, QStringLiteral("new.bin"));
+        static_cast<QDialog*>(dialog)->accept();  // what its accept button does
+    });
+    EXPECT_EQ(picker.BrowseForFile(false, u"打开文件", u"", u""),
+              folder.Path("new.bin").toStdU16String());
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(prompt.asked.empty());
+
+    // An existing file: only the picker's own question, answered No.
+    prompt.answers = {PromptAnswer::kNo};
+    bool qtAsked = false;
+    WhenOpen<QFileDialog>([&](QFileDialog* dialog) {
+        Retype(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")),
+               QStringLiteral("b.txt"));
+        // A question of Qt's own would wait for an answer: it is noted and closed.
+        QTimer::singleShot(200, dialog, [&qtAsked] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                qtAsked = true;
+                box->reject();
+            }
+        });
+        static_cast<QDialog*>(dialog)->accept();  // what its accept button does
+    });
+    const std::u16string chosen = picker.BrowseForFile(false, u"打开文件", u"", u"");
+    EXPECT_FALSE(qtAsked);
+    EXPECT_EQ(chosen, u"");
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(prompt.asked[0].text, u"文件已存在，是否覆盖？");
+}
+
+}  // namespace
+}  // namespace quillona::ui
