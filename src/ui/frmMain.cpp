@@ -12,6 +12,7 @@
 #include "ui/WindowServices.h"
 #include "ui/frmAbout.h"
 #include "ui/frmAdvanced.h"
+#include "ui/frmEncryption.h"
 #include "ui/frmNewAccounts.h"
 #include "ui_frmMain.h"
 
@@ -199,10 +200,6 @@ void frmMain::ShowAndFocus() {
     (model_.cmdConnection.Enabled ? ui_->cmdConnection : ui_->cmdNewAccounts)->setFocus();
 }
 
-void frmMain::NotYet() {
-    prompt_.MessageBox(u"尚未提供", kAppTitle, PromptIcon::kInformation, PromptButtons::kOk);
-}
-
 void frmMain::Do(forms::MainCommand command, QPoint at) {
     using forms::MainCommand;
     if (at.isNull()) {
@@ -228,9 +225,12 @@ void frmMain::Do(forms::MainCommand command, QPoint at) {
         case MainCommand::kOpenAdvanced:
             OpenAdvanced();
             break;
-        case MainCommand::kOpenEncryption:
-            NotYet();
+        case MainCommand::kOpenEncryption: {
+            frmEncryption window(host_.accounts.Settings(), programFolder_, aes_, prompt_,
+                                 *filePicker_, windowIcon(), this);
+            RunDialog(window);
             break;
+        }
         case MainCommand::kOpenAbout: {
             frmAbout about(host_.accounts.Settings().IsWindowTop, this);
             RunDialog(about);

@@ -3,11 +3,13 @@
 // what the model holds and does what it asks.
 #pragma once
 
+#include <QDialog>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
 
+#include "crypto/clsAES.h"
 #include "forms/FilePicker.h"
 #include "forms/frmMainModel.h"
 #include "ui/AccountListModel.h"
@@ -93,7 +95,6 @@ class frmMain final : public QWidget {
     void lvAccounts_SelectionChanged();
     void stMinSysTray_MouseDown(int button, int id);
     void SlideStep();
-    void NotYet();
 
     std::unique_ptr<Ui::frmMain> ui_;
     LaunchHost& host_;
@@ -102,6 +103,7 @@ class frmMain final : public QWidget {
     QtFileDialog fileDialog_;
     forms::DialogFilePicker picker_;
     forms::FilePicker* filePicker_ = &picker_;
+    clsAES aes_;  // the program's block cipher object, for the encryption window
     forms::frmMainModel model_;
     AccountListModel list_;
     frmMenu menu_;

@@ -26,9 +26,11 @@
 #include "ui/Program.h"
 #include "ui/QtFileDialog.h"
 #include "ui/frmAdvanced.h"
+#include "ui/frmEncryption.h"
 #include "ui/frmNewAccounts.h"
 #include "ui/ui_support.h"
 #include "ui_frmAdvanced.h"
+#include "ui_frmEncryption.h"
 #include "ui_frmMain.h"
 #include "ui_frmNewAccounts.h"
 
@@ -131,6 +133,7 @@ class DialogTest : public ::testing::Test {
 class EditorTest : public DialogTest {};
 class AdvancedTest : public DialogTest {};
 class FileDialogTest : public DialogTest {};
+class EncryptionTest : public DialogTest {};
 
 // A store in a folder of the test's own, and an owner window with an icon of its own.
 struct Bench {
@@ -839,6 +842,40 @@ TEST_F(FileDialogTest, SaveModeTakesANewNameAndLeavesTheOverwriteQuestionToThePi
     EXPECT_EQ(chosen, u"");
     ASSERT_EQ(prompt.asked.size(), 1u);
     EXPECT_EQ(prompt.asked[0].text, u"文件已存在，是否覆盖？");
+}
+
+}  // namespace
+}  // namespace quillona::ui
+
+namespace quillona::ui {
+namespace {
+
+// The tool menu's "其它工具" and the advanced button beside the tools panel open the encryption
+// window, owned by the main window.
+TEST_F(EncryptionTest, TheMainWindowOpensTheEncryptionWindow) {
+    testing::ProgramFolder f;
+    testing::AnsweringPrompt prompt;
+    Program program(f.folder, prompt);
+    ASSERT_EQ(program.Run(), Program::Start::kRunning);
+    frmMain* main = program.main();
+    int opened = 0;
+    const auto check = [&](frmEncryption* window) {
+        ++opened;
+        EXPECT_EQ(window->parentWidget(), main);
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("加密解密"));
+        QTest::mouseClick(window->ui()->cmdExit, Qt::LeftButton);
+        EXPECT_FALSE(window->isVisible());
+    };
+    WhenOpen<frmEncryption>(check);
+    main->menus().mnuTools->trigger();
+    EXPECT_EQ(opened, 1);
+
+    QTest::mouseClick(main->ui()->cmdOption, Qt::LeftButton);  // the tools panel slides in
+    QTRY_COMPARE_WITH_TIMEOUT(main->ui()->cmdOption->isEnabled(), true, 10000);
+    WhenOpen<frmEncryption>(check);
+    QTest::mouseClick(main->ui()->cmdAdvanced, Qt::LeftButton);
+    EXPECT_EQ(opened, 2);
+    EXPECT_TRUE(prompt.asked.empty());
 }
 
 }  // namespace
