@@ -15,10 +15,14 @@
 #include "support/host.h"
 #include "support/temp_dir.h"
 #include "ui/QtFileDialog.h"
+#include "ui/ToolsPanel.h"
 #include "ui/frmAdvanced.h"
+#include "ui/frmEncryption.h"
 #include "ui/frmNewAccounts.h"
 #include "ui/ui_support.h"
+#include "ui_ToolsPanel.h"
 #include "ui_frmAdvanced.h"
+#include "ui_frmEncryption.h"
 #include "ui_frmNewAccounts.h"
 
 static void InitResources() {
@@ -105,6 +109,25 @@ TEST(Screenshots, Dialogs) {
     request.filters = forms::ParseFilter(forms::kProgramFilter);
     request.initialPath = platform::FromNativePath(dir.path() / "QQ.exe");
     files.Show(request);
+
+    // The encryption window in its AES look and its Data Protection look, and the tools panel.
+    {
+        NoPicker picker;
+        frmEncryption window(store.Settings(), platform::FromNativePath(dir.path()), aes, prompt,
+                             picker, QIcon(), &owner);
+        window.ui()->txtContents->setPlainText(QStringLiteral("简体中文 Traditional 繁體"));
+        Save(&window, "encryption-aes.png");
+        QTest::mouseClick(window.ui()->chkCrypt32, Qt::LeftButton);
+        Save(&window, "encryption-rdp.png");
+    }
+    {
+        ToolsPanel panel(prompt, platform::FromNativePath(dir.path()));
+        panel.ui()->txtString->setText(QStringLiteral("abc"));
+        QTest::mouseClick(panel.ui()->cmdLowercase, Qt::LeftButton);
+        panel.ui()->txtDomainName->setText(QStringLiteral("localhost"));
+        QTest::mouseClick(panel.ui()->cmdGetAddress, Qt::LeftButton);
+        Save(&panel, "tools-panel.png");
+    }
 }
 
 }  // namespace
