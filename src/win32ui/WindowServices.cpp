@@ -10,6 +10,11 @@ DialogShownHook& Hook() {
     return hook;
 }
 
+MenuShownHook& MenuHook() {
+    static MenuShownHook hook;
+    return hook;
+}
+
 }  // namespace
 
 bool InitControlClasses() {
@@ -57,6 +62,22 @@ void DialogShown(HWND dialog, int id) {
     if (Hook()) {
         Hook()(dialog, id);
     }
+}
+
+void SetMenuShownHook(MenuShownHook hook) {
+    MenuHook() = std::move(hook);
+}
+
+void TrackMenu(HMENU menu, HWND owner, POINT at) {
+    if (MenuHook()) {
+        if (const UINT command = MenuHook()(menu); command != 0) {
+            PostMessageW(owner, WM_COMMAND, command, 0);
+        }
+        return;
+    }
+    SetForegroundWindow(owner);  // so that the menu closes when the user clicks elsewhere
+    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, owner, nullptr);
+    PostMessageW(owner, WM_NULL, 0, 0);
 }
 
 }  // namespace quillona::win32ui

@@ -27,4 +27,11 @@ using DialogShownHook = std::function<void(HWND dialog, int id)>;
 void SetDialogShownHook(DialogShownHook hook);
 void DialogShown(HWND dialog, int id);
 
+// Called instead of TrackPopupMenu when set, with the menu about to pop up; the command it
+// returns (0: none) goes to the owner as the chosen item would. Tests read menus through it.
+using MenuShownHook = std::function<UINT(HMENU menu)>;
+void SetMenuShownHook(MenuShownHook hook);
+// Pops the menu up at the screen point; the chosen item's command goes to `owner`.
+void TrackMenu(HMENU menu, HWND owner, POINT at);
+
 }  // namespace quillona::win32ui

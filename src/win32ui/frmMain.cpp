@@ -95,7 +95,8 @@ void frmMain::OnInit() {
     listPanel_ = CreateDialogParamW(Instance(), MAKEINTRESOURCEW(IDD_LISTPANEL), window_,
                                     &frmMain::PanelProc, reinterpret_cast<LPARAM>(this));
     tools_ = std::make_unique<ToolsPanel>(prompt_, host_.accounts.ProfileFolder(), window_);
-    SetWindowLongPtrW(tools_->hwnd(), GWLP_ID, IDC_Frame1 + 100);
+    SetWindowLongPtrW(listPanel_, GWLP_ID, IDC_ListPanel);
+    SetWindowLongPtrW(tools_->hwnd(), GWLP_ID, IDC_Frame2);
     MovePanels();
 
     // The list: report view, check boxes, one selected row, the 14 small icons (0: a fallback

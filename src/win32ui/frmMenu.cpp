@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "win32ui/Text.h"
+#include "win32ui/WindowServices.h"
 #include "win32ui/resource.h"
 
 namespace quillona::win32ui {
@@ -16,12 +17,6 @@ void Apply(HMENU menu, UINT id, const forms::ControlState& state) {
     info.dwTypeData = const_cast<wchar_t*>(caption.c_str());
     info.fState = state.Enabled ? MFS_ENABLED : MFS_DISABLED;
     SetMenuItemInfoW(menu, id, FALSE, &info);
-}
-
-void Popup(HMENU menu, HWND owner, POINT at) {
-    SetForegroundWindow(owner);  // so that the menu closes when the user clicks elsewhere
-    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, owner, nullptr);
-    PostMessageW(owner, WM_NULL, 0, 0);
 }
 
 }  // namespace
@@ -63,11 +58,11 @@ void frmMenu::Sync(const forms::frmMenuModel& m) {
 }
 
 void frmMenu::PopupAccountMenu(HWND owner, POINT at) const {
-    Popup(mnuPopup_, owner, at);
+    TrackMenu(mnuPopup_, owner, at);
 }
 
 void frmMenu::PopupToolMenu(HWND owner, POINT at) const {
-    Popup(mnuToolPopup_, owner, at);
+    TrackMenu(mnuToolPopup_, owner, at);
 }
 
 }  // namespace quillona::win32ui

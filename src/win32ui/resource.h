@@ -34,6 +34,8 @@
 #define IDC_cmdAdvanced 1013
 #define IDC_cmdOption 1014
 #define IDC_lblPowered 1015
+#define IDC_ListPanel 1016
+#define IDC_Frame2 1017
 
 // The tools panel
 #define IDC_Frame3 1100
