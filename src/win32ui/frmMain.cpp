@@ -11,6 +11,7 @@
 #include "win32ui/Text.h"
 #include "win32ui/WindowServices.h"
 #include "win32ui/frmAbout.h"
+#include "win32ui/frmNewAccounts.h"
 #include "win32ui/resource.h"
 
 namespace quillona::win32ui {
@@ -276,19 +277,24 @@ void frmMain::Do(forms::MainCommand command, POINT at) {
             menu_.Sync(model_.menu);
             menu_.PopupToolMenu(window_, at);
             break;
-        case MainCommand::kOpenProperties:
         case MainCommand::kOpenEditor:
+            if (ShowEditor(window_, {host_.accounts, prompt_, host_.clock, 0, icon_})) {
+                RefreshAccounts();
+            }
+            break;
+        case MainCommand::kOpenProperties: {
+            const std::int16_t row = model_.SelectedRow;
+            ShowEditor(window_, {host_.accounts, prompt_, host_.clock, row, icon_});
+            RefreshAccounts(row);  // the properties rebuild the list, whatever was chosen
+            break;
+        }
         case MainCommand::kOpenAdvanced:
         case MainCommand::kOpenEncryption: {
-            const std::int16_t row = model_.SelectedRow;
             if (OpenWindow) {
                 OpenWindow(command);
             } else {
                 prompt_.MessageBox(u"尚未提供", kAppTitle, PromptIcon::kInformation,
                                    PromptButtons::kOk);
-            }
-            if (command == MainCommand::kOpenProperties) {
-                RefreshAccounts(row);  // the properties rebuild the list, whatever was chosen
             }
             break;
         }

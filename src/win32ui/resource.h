@@ -16,6 +16,7 @@
 #define IDD_TOOLS 202
 #define IDD_LOGIN 203
 #define IDD_ABOUT 204
+#define IDD_EDITOR 205
 
 // frmMain
 #define IDC_Picture1 1000
@@ -76,6 +77,32 @@
 #define IDC_AboutLabel5 1307
 #define IDC_AboutLabel6 1308
 #define IDC_cmdClose 1309
+
+// frmNewAccounts
+#define IDC_EditorFrame 1400
+#define IDC_cmLinkType 1401
+#define IDC_txtTitle 1402
+#define IDC_txtAddress 1403
+#define IDC_txtUsername 1404
+#define IDC_txtEdPassword 1405
+#define IDC_txtDomain 1406
+#define IDC_cbAuthentication 1407
+#define IDC_txtDesktopWidth 1408
+#define IDC_txtDesktopHeight 1409
+#define IDC_chkScreen 1410
+#define IDC_chkIcons 1411
+#define IDC_cmdEdOK 1412
+#define IDC_cmdEdCancel 1413
+#define IDC_EdLabel1 1421
+#define IDC_EdLabel2 1422
+#define IDC_EdLabel3 1423
+#define IDC_EdLabel4 1424
+#define IDC_EdLabel5 1425
+#define IDC_EdLabel6 1426
+#define IDC_EdLabel7 1427
+#define IDC_EdLabel8 1428
+#define IDC_EdLabel9 1429
+#define IDC_EdLabel10 1430
 
 // The popup menus' items (frmMenu)
 #define IDM_mnuConnection 2000

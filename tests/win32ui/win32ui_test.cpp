@@ -143,6 +143,24 @@ void Screenshot(HWND window, const char* name) {
     ReleaseDC(nullptr, screen);
 }
 
+// Runs `act` on a dialog once its modal loop runs (the dialog shown and active).
+std::function<void(HWND)>& Pending() {
+    static std::function<void(HWND)> act;
+    return act;
+}
+
+void ActWhenShown(HWND dialog, std::function<void(HWND)> act) {
+    Pending() = std::move(act);
+    SetTimer(dialog, 77, 50, [](HWND window, UINT, UINT_PTR id, DWORD) {
+        KillTimer(window, id);
+        auto act = std::move(Pending());
+        Pending() = {};
+        if (act) {
+            act(window);
+        }
+    });
+}
+
 class Win32Face : public ::testing::Test {
   protected:
     void SetUp() override { InitControlClasses(); }
@@ -411,6 +429,78 @@ TEST_F(Win32Face, AboutBoxOpensWithItsCaptionAndCloses) {
     EXPECT_EQ(caption, u"关于Corvane远程桌面登录工具");
     EXPECT_EQ(title, u"《Corvane远程桌面登录管理工具 V1.0.0》");
     EXPECT_TRUE(IsWindowEnabled(main.hwnd()));  // the modal box has gone
+}
+
+TEST_F(Win32Face, EditorCreatesAnAccountOfEachType) {
+    struct Case {
+        int type;
+        const char16_t* title;
+        const char16_t* address;
+    };
+    const Case cases[] = {{0, u"机房服务器", u"10.1.2.3"},
+                          {1, u"论坛首页", u"https://example.org/"},
+                          {2, u"我的QQ", u"123456"},
+                          {3, u"我的TM", u"234567"},
+                          {4, u"游戏", u"345678"}};
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        std::u16string caption;
+        SetDialogShownHook([&](HWND dialog, int id) {
+            if (id != IDD_EDITOR) {
+                return;
+            }
+            caption = GetText(dialog);
+            ActWhenShown(dialog, [&](HWND d) {
+                SendDlgItemMessageW(d, IDC_cmLinkType, CB_SETCURSEL, c.type, 0);
+                SendMessageW(d, WM_COMMAND, MAKEWPARAM(IDC_cmLinkType, CBN_SELCHANGE),
+                             reinterpret_cast<LPARAM>(GetDlgItem(d, IDC_cmLinkType)));
+                SetText(GetDlgItem(d, IDC_txtTitle), c.title);
+                SetText(GetDlgItem(d, IDC_txtAddress), c.address);
+                Click(GetDlgItem(d, IDC_cmdEdOK));
+            });
+        });
+        const auto before = p_.accounts.TotalAccounts();
+        Click(C(IDC_cmdNewAccounts));
+        EXPECT_EQ(caption, u"新建连接");
+        EXPECT_TRUE(prompt_.shown.empty()) << (prompt_.shown.empty() ? "" : "a message was shown");
+        ASSERT_EQ(p_.accounts.TotalAccounts(), before + 1);
+        const auto at = p_.accounts.TotalAccounts();
+        EXPECT_EQ(p_.accounts.GetTypesByPosition(at), c.type);
+        EXPECT_EQ(p_.accounts.GetTitleByPosition(at), c.title);
+        EXPECT_EQ(p_.accounts.GetAddressByPosition(at), c.address);
+        EXPECT_EQ(ItemText(List(), at - 1, 0), c.title);  // the list was rebuilt
+    }
+}
+
+TEST_F(Win32Face, EditorOpensTheSelectedAccountAndKeepsItsTypeLocked) {
+    AddAccount(p_.accounts, Spec(u"办公室电脑", u"192.168.1.10"));
+    Open();
+    SelectRow(1);
+    std::u16string caption, title, password;
+    bool typeEnabled = true;
+    SetDialogShownHook([&](HWND dialog, int id) {
+        if (id != IDD_EDITOR) {
+            return;
+        }
+        ActWhenShown(dialog, [&](HWND d) {
+            Screenshot(d, "editor");
+            caption = GetText(d);
+            title = GetText(GetDlgItem(d, IDC_txtTitle));
+            password = GetText(GetDlgItem(d, IDC_txtEdPassword));
+            typeEnabled = IsWindowEnabled(GetDlgItem(d, IDC_cmLinkType)) != FALSE;
+            SetText(GetDlgItem(d, IDC_txtTitle), u"新名字");
+            Click(GetDlgItem(d, IDC_cmdEdOK));
+        });
+    });
+    Click(C(IDC_cmdModify));
+    EXPECT_EQ(caption, u"账号属性");
+    EXPECT_EQ(title, u"办公室电脑");
+    EXPECT_EQ(password, u"********");
+    EXPECT_FALSE(typeEnabled);
+    EXPECT_EQ(p_.accounts.TotalAccounts(), 1);
+    EXPECT_EQ(p_.accounts.GetTitleByPosition(1), u"新名字");
+    EXPECT_EQ(ItemText(List(), 0, 0), u"新名字");
 }
 
 TEST_F(Win32Face, GateRefusesAWrongPasswordAndOpensOnTheRightOne) {
