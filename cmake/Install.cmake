@@ -1,9 +1,9 @@
 # Installation the Linux way, and the packages: a Debian package of the program and the CLI,
-# and a zip of the Windows build (the CLI: the windows need a Windows Qt).
+# and a zip of the Windows build (quillona.exe, the program with its Win32 windows, and the CLI).
 include(GNUInstallDirs)
 
 if(WIN32)
-  install(TARGETS quillona-cli RUNTIME DESTINATION .)
+  install(TARGETS quillona quillona-cli RUNTIME DESTINATION .)
   install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME "quillona-${PROJECT_VERSION}-windows-x64")

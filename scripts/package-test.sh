@@ -50,15 +50,17 @@ run xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
 if [ -d "$root/build-win" ]; then
   (cd "$root/build-win" && cpack -G ZIP >/dev/null)
   zip="$(ls "$root"/build-win/quillona-*-windows-x64.zip)"
-  unzip -l "$zip" | grep "quillona-cli.exe" >/dev/null
-  dlls="$(unzip -p "$zip" '*/quillona-cli.exe' >"$home/cli.exe" &&
-    x86_64-w64-mingw32-objdump -p "$home/cli.exe" | sed -n 's/^\s*DLL Name: //p' | sort -u)"
-  echo "Windows zip: $(basename "$zip"), needs: $(echo $dlls)"
-  for dll in $dlls; do
-    case "${dll,,}" in
-      kernel32.dll|user32.dll|advapi32.dll|shell32.dll|crypt32.dll|wininet.dll|ws2_32.dll|msvcrt.dll|api-ms-win-*) ;;
-      *) echo "the Windows zip lacks $dll" >&2; exit 1 ;;
-    esac
+  for exe in quillona.exe quillona-cli.exe; do
+    unzip -l "$zip" | grep " quillona-[^ ]*/$exe\$" >/dev/null || { echo "the Windows zip lacks $exe" >&2; exit 1; }
+    dlls="$(unzip -p "$zip" "*/$exe" >"$home/$exe" &&
+      x86_64-w64-mingw32-objdump -p "$home/$exe" | sed -n 's/^\s*DLL Name: //p' | sort -u)"
+    echo "Windows zip: $(basename "$zip"), $exe needs: $(echo $dlls)"
+    for dll in $dlls; do
+      case "${dll,,}" in
+        kernel32.dll|user32.dll|gdi32.dll|comctl32.dll|comdlg32.dll|advapi32.dll|shell32.dll|crypt32.dll|wininet.dll|ws2_32.dll|msvcrt.dll|api-ms-win-*) ;;
+        *) echo "the Windows zip lacks $dll" >&2; exit 1 ;;
+      esac
+    done
   done
 fi
 echo "package test passed"

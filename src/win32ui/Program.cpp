@@ -1,0 +1,163 @@
+#include "win32ui/Program.h"
+
+#include <cstdint>
+#include <cwctype>
+
+#include "win32ui/Text.h"
+#include "win32ui/WindowServices.h"
+
+namespace quillona::win32ui {
+namespace {
+
+struct Search {
+    const wchar_t* mark;
+    HWND found;
+};
+
+BOOL CALLBACK FindMarked(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<Search*>(data);
+    if (GetPropW(window, search->mark) != nullptr) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+std::wstring Program::InstanceName(const std::u16string& profileFolder) {
+    // FNV-1a over the folder, in lower case: Windows paths ignore case.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char16_t c : profileFolder) {
+        hash ^= static_cast<std::uint16_t>(std::towlower(static_cast<wint_t>(c)));
+        hash *= 1099511628211ull;
+    }
+    wchar_t hex[17];
+    for (int i = 15; i >= 0; --i) {
+        hex[i] = L"0123456789abcdef"[hash & 0xF];
+        hash >>= 4;
+    }
+    hex[16] = L'\0';
+    return std::wstring(L"Local\\Quillona-") + hex;
+}
+
+Program::Program(std::u16string programFolder, Prompt& prompt, std::u16string profileFolder)
+    : programFolder_(std::move(programFolder)),
+      profile_(std::move(profileFolder)),
+      prompt_(prompt),
+      lock_(profile_, true),
+      store_(profile_),
+      host_(store_, prompt_, later_) {}
+
+Program::~Program() {
+    later_.Finish();  // no connection file outlives the program
+    gate_.reset();
+    main_.reset();
+    if (mutex_ != nullptr) {
+        CloseHandle(mutex_);
+    }
+}
+
+// A running program for the same Profiles folder holds the mutex: bring its window forward.
+bool Program::CheckExist() {
+    const std::wstring name = InstanceName(profile_);
+    mutex_ = CreateMutexW(nullptr, TRUE, name.c_str());
+    if (mutex_ == nullptr || GetLastError() != ERROR_ALREADY_EXISTS) {
+        return false;
+    }
+    CloseHandle(mutex_);
+    mutex_ = nullptr;
+    Search search{name.c_str(), nullptr};
+    EnumWindows(&FindMarked, reinterpret_cast<LPARAM>(&search));
+    if (search.found != nullptr) {
+        AllowSetForegroundWindow(ASFW_ANY);
+        PostMessageW(search.found, frmMain::KnockMessage(), 0, 0);
+    }
+    return true;
+}
+
+Program::Start Program::Run() {
+    InitControlClasses();
+    if (CheckExist()) {
+        return Start::kOtherRunning;  // nothing is written here
+    }
+    // The program is Accounts.dat's one writer for as long as it runs.
+    const SaveResult locked = lock_.Take(kWriterWait);
+    if (!locked.ok) {
+        prompt_.MessageBox(locked.error, kAppTitle, PromptIcon::kError, PromptButtons::kOk);
+        return Start::kRefused;
+    }
+    const ReadResult read = store_.ReadAccounts();
+    if (!read.ok) {
+        prompt_.MessageBox(read.error, kAppTitle, PromptIcon::kError, PromptButtons::kOk);
+        return Start::kRefused;
+    }
+    if (read.skippedLines > 0) {
+        const SaveResult kept = store_.KeepSkippedOriginal(SystemClock().Now());
+        if (!kept.ok) {
+            prompt_.MessageBox(kept.error, kAppTitle, PromptIcon::kError, PromptButtons::kOk);
+            return Start::kRefused;
+        }
+        prompt_.MessageBox(store_.SkippedLinesMessage(), kAppTitle, PromptIcon::kWarning,
+                           PromptButtons::kOk);
+    }
+
+    main_ = std::make_unique<frmMain>(host_, prompt_, programFolder_);
+    frmMain* main = main_.get();
+    host_.restoreMainWindow = [main] {
+        if (IsIconic(main->hwnd())) {
+            ShowWindow(main->hwnd(), SW_RESTORE);
+        }
+    };
+    host_.minimizeMainWindow = [main] { ShowWindow(main->hwnd(), SW_MINIMIZE); };
+    host_.endProgram = [main] { main->EndProgram(); };
+    main_->RefreshAccounts();
+    SetPropW(main->hwnd(), InstanceName(profile_).c_str(), reinterpret_cast<HANDLE>(1));
+    main_->Knocked = [this] {
+        if (gate_ && !gateOpen_) {
+            gate_->Show();
+        } else if (main_) {
+            main_->Restore();
+        }
+    };
+
+    if (store_.Settings().HasManagementPassword()) {
+        gate_ = std::make_unique<frmLogin>(store_.Settings(), prompt_, main->Icon());
+        gate_->Opened = [this] {
+            gateOpen_ = true;
+            main_->ShowAndFocus();
+        };
+        // The exit button: the program ends, nothing saved.
+        gate_->Exit = [this] {
+            ShowWindow(gate_->hwnd(), SW_HIDE);
+            main_->Quit();
+        };
+        gate_->Show();
+    } else {
+        main_->ShowAndFocus();
+    }
+    return Start::kRunning;
+}
+
+bool Program::DialogMessage(MSG& message) {
+    if (gate_ && IsWindowVisible(gate_->hwnd()) && IsDialogMessageW(gate_->hwnd(), &message)) {
+        return true;
+    }
+    return main_ && IsDialogMessageW(main_->hwnd(), &message);
+}
+
+int Program::Loop() {
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (!DialogMessage(message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    if (main_) {
+        RemovePropW(main_->hwnd(), InstanceName(profile_).c_str());
+    }
+    return static_cast<int>(message.wParam);
+}
+
+}  // namespace quillona::win32ui

@@ -1,0 +1,34 @@
+// The main window's tools panel (Frame2): a child dialog over ToolsPanelModel.
+#pragma once
+
+#include "win32ui/Win.h"
+
+#include <string>
+
+#include "forms/ToolsPanelModel.h"
+
+namespace quillona::win32ui {
+
+class ToolsPanel {
+  public:
+    ToolsPanel(Prompt& prompt, std::u16string profileFolder, HWND parent);
+    ~ToolsPanel();
+    ToolsPanel(const ToolsPanel&) = delete;
+    ToolsPanel& operator=(const ToolsPanel&) = delete;
+
+    HWND hwnd() const { return window_; }
+    forms::ToolsPanelModel& model() { return model_; }
+
+  private:
+    static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    void Command(int id);
+    void Take();
+    void Show();
+
+    forms::ToolsPanelModel model_;
+    Prompt& prompt_;
+    std::u16string profileFolder_;
+    HWND window_ = nullptr;
+};
+
+}  // namespace quillona::win32ui

@@ -1,0 +1,602 @@
+#include "win32ui/frmMain.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <array>
+#include <cstdlib>
+
+#include "app/basMainService.h"
+#include "store/clsAccounts.h"
+#include "win32ui/Text.h"
+#include "win32ui/WindowServices.h"
+#include "win32ui/frmAbout.h"
+#include "win32ui/frmNewAccounts.h"
+#include "win32ui/resource.h"
+
+namespace quillona::win32ui {
+namespace {
+
+constexpr UINT_PTR kSlideTimer = 1;
+constexpr UINT kSlideInterval = 8;  // ms
+constexpr int kFrameTopDlu = 49;
+constexpr COLORREF kBannerColour = RGB(24, 56, 120);
+constexpr COLORREF kPoweredHover = RGB(192, 192, 255);
+constexpr int kColumnTitle = 1900;    // twips
+constexpr int kColumnAddress = 2200;  // twips
+
+constexpr std::array kButtons = {
+    std::pair{IDC_cmdConnection, &forms::frmMainModel::cmdConnection},
+    std::pair{IDC_cmdNewAccounts, &forms::frmMainModel::cmdNewAccounts},
+    std::pair{IDC_cmdModify, &forms::frmMainModel::cmdModify},
+    std::pair{IDC_cmdRemove, &forms::frmMainModel::cmdRemove},
+    std::pair{IDC_cmdUp, &forms::frmMainModel::cmdUp},
+    std::pair{IDC_cmdDown, &forms::frmMainModel::cmdDown},
+    std::pair{IDC_cmdHelp, &forms::frmMainModel::cmdHelp},
+    std::pair{IDC_cmdAbout, &forms::frmMainModel::cmdAbout},
+    std::pair{IDC_cmdCancel, &forms::frmMainModel::cmdCancel},
+    std::pair{IDC_cmdAdvanced, &forms::frmMainModel::cmdAdvanced},
+    std::pair{IDC_cmdOption, &forms::frmMainModel::cmdOption},
+};
+
+// Twips to pixels of this window: through dialog units, so that the layout scales with the
+// dialog's font and the screen's DPI as the resource does.
+int TwipsX(HWND dialog, int twips) {
+    RECT r{0, 0, twips * 2 / 45, 0};
+    MapDialogRect(dialog, &r);
+    return r.right;
+}
+
+HICON LoadIconSized(int id, int size) {
+    return static_cast<HICON>(
+        LoadImageW(Instance(), MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+}
+
+}  // namespace
+
+frmMain::frmMain(LaunchHost& host, Prompt& prompt, std::u16string programFolder)
+    : host_(host), prompt_(prompt), programFolder_(std::move(programFolder)), model_(host) {
+    icon_ = LoadIconSized(ICO_APP, GetSystemMetrics(SM_CXICON));
+    smallIcon_ = LoadIconSized(ICO_APP, GetSystemMetrics(SM_CXSMICON));
+    banner_ = CreateSolidBrush(kBannerColour);
+    window_ = CreateDialogParamW(Instance(), MAKEINTRESOURCEW(IDD_MAIN), nullptr, &frmMain::Proc,
+                                 reinterpret_cast<LPARAM>(this));
+}
+
+frmMain::~frmMain() {
+    tray_.InTray(false);
+    if (IsWindow(window_)) {
+        DestroyWindow(window_);
+    }
+    if (images_ != nullptr) {
+        ImageList_Destroy(images_);
+    }
+    DestroyIcon(icon_);
+    DestroyIcon(smallIcon_);
+    DeleteObject(banner_);
+}
+
+HWND frmMain::Control(int id) const {
+    for (HWND parent : {window_, listPanel_, tools_ ? tools_->hwnd() : nullptr}) {
+        if (parent != nullptr) {
+            if (HWND control = GetDlgItem(parent, id)) {
+                return control;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void frmMain::OnInit() {
+    SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+    SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+    SetText(GetDlgItem(window_, IDC_lblHomePage), forms::kHomePage);
+
+    // The two panels side by side; the window shows one of them at a time.
+    listPanel_ = CreateDialogParamW(Instance(), MAKEINTRESOURCEW(IDD_LISTPANEL), window_,
+                                    &frmMain::PanelProc, reinterpret_cast<LPARAM>(this));
+    tools_ = std::make_unique<ToolsPanel>(prompt_, host_.accounts.ProfileFolder(), window_);
+    SetWindowLongPtrW(listPanel_, GWLP_ID, IDC_ListPanel);
+    SetWindowLongPtrW(tools_->hwnd(), GWLP_ID, IDC_Frame2);
+    MovePanels();
+
+    // The list: report view, check boxes, one selected row, the 14 small icons (0: a fallback
+    // for a number outside them).
+    list_ = GetDlgItem(listPanel_, IDC_lvAccounts);
+    ListView_SetExtendedListViewStyle(list_, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+    const int small = GetSystemMetrics(SM_CXSMICON);
+    images_ = ImageList_Create(small, small, ILC_COLOR32 | ILC_MASK, 15, 0);
+    for (int i = 0; i <= 14; ++i) {
+        HICON icon = LoadIconSized(ICO_ACCOUNT + i, small);
+        ImageList_AddIcon(images_, icon);
+        DestroyIcon(icon);
+    }
+    ListView_SetImageList(list_, images_, LVSIL_SMALL);
+    const std::array<std::pair<const char16_t*, int>, 2> columns = {
+        std::pair{u"连接名称", kColumnTitle}, std::pair{u"计算机名", kColumnAddress}};
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        std::wstring text = W(columns[i].first);
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+        column.pszText = text.data();
+        column.cx = TwipsX(window_, columns[i].second);
+        column.iSubItem = static_cast<int>(i);
+        ListView_InsertColumn(list_, static_cast<int>(i), &column);
+    }
+    SetWindowSubclass(list_, &frmMain::ListProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    FlattenListHeader(list_);
+    if (host_.accounts.Settings().IsWindowTop) {
+        SetWindowTopMost(window_, true);
+    }
+
+    HICON trayIcon = LoadIconSized(ICO_TRAY, GetSystemMetrics(SM_CXSMICON));
+    tray_.TrayIcon(trayIcon);
+    tray_.TrayTip(forms::kTrayTip);
+    tray_.MouseDown = [this](int button, int) { Do(model_.stMinSysTray_MouseDown(button)); };
+
+    model_.Form_Load();
+    Sync();
+}
+
+void frmMain::MovePanels() {
+    RECT top{0, kFrameTopDlu, 0, 0};
+    MapDialogRect(window_, &top);
+    SetWindowPos(listPanel_, nullptr, TwipsX(window_, model_.Frame1Left), top.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(tools_->hwnd(), nullptr, TwipsX(window_, model_.Frame2Left), top.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void frmMain::Sync() {
+    syncing_ = true;
+    for (const auto& [id, member] : kButtons) {
+        const forms::ControlState& state = model_.*member;
+        HWND button = Control(id);
+        SyncText(button, state.Caption);
+        EnableWindow(button, state.Enabled);
+    }
+    MovePanels();
+    SelectRow(model_.SelectedRow);
+    menu_.Sync(model_.menu);
+    syncing_ = false;
+}
+
+void frmMain::SelectRow(std::int16_t row) {
+    const int count = ListView_GetItemCount(list_);
+    const int wanted = row >= 1 && row <= count ? row - 1 : -1;
+    const int current = ListView_GetNextItem(list_, -1, LVNI_SELECTED);
+    if (current == wanted) {
+        return;
+    }
+    ListView_SetItemState(list_, -1, 0, LVIS_SELECTED);
+    if (wanted >= 0) {
+        ListView_SetItemState(list_, wanted, LVIS_SELECTED | LVIS_FOCUSED,
+                              LVIS_SELECTED | LVIS_FOCUSED);
+        ListView_EnsureVisible(list_, wanted, FALSE);
+    }
+}
+
+// Row i is the account at store position i.
+void frmMain::Rebuild() {
+    const bool wasSyncing = syncing_;
+    syncing_ = true;
+    SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
+    ListView_DeleteAllItems(list_);
+    clsAccounts& store = host_.accounts;
+    const std::int16_t n = store.TotalAccounts();
+    for (std::int16_t i = 1; i <= n; ++i) {
+        std::wstring title = W(store.GetTitleByPosition(i));
+        std::wstring address = W(store.GetAddressByPosition(i));
+        LVITEMW item{};
+        item.mask = LVIF_TEXT | LVIF_IMAGE;
+        item.iItem = i - 1;
+        item.pszText = title.data();
+        item.iImage = forms::SmallIcon(store.GetTypesByPosition(i), store.GetIconsByPosition(i));
+        const int at = ListView_InsertItem(list_, &item);
+        ListView_SetItemText(list_, at, 1, address.data());
+        ListView_SetCheckState(list_, at, store.GetCheckedByPosition(i));
+    }
+    SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list_, nullptr, TRUE);
+    syncing_ = wasSyncing;
+}
+
+std::int16_t frmMain::RowAt(POINT client) const {
+    LVHITTESTINFO hit{};
+    hit.pt = client;
+    const int index = ListView_HitTest(list_, &hit);
+    return index >= 0 ? static_cast<std::int16_t>(index + 1) : 0;
+}
+
+void frmMain::RefreshAccounts(std::int16_t select) {
+    Rebuild();
+    model_.RefreshAccounts(select);
+    Sync();
+}
+
+void frmMain::RefreshForm() {
+    model_.RefreshForm();
+    Sync();
+}
+
+void frmMain::ShowAndFocus() {
+    ShowWindow(window_, SW_SHOW);
+    SetForegroundWindow(window_);
+    SetFocus(Control(model_.cmdConnection.Enabled ? IDC_cmdConnection : IDC_cmdNewAccounts));
+}
+
+void frmMain::ExitForm() {
+    SendMessageW(window_, WM_CLOSE, 0, 0);
+}
+
+void frmMain::EndProgram() {
+    if (ended_) {
+        return;
+    }
+    ended_ = true;
+    closing_ = true;
+    tray_.InTray(false);
+    ShowWindow(window_, SW_HIDE);
+    if (Quit) {
+        Quit();
+    }
+}
+
+void frmMain::MinimizeToTray() {
+    tray_.InTray(true);
+    if (tray_.Shown() || cSysTray::Available()) {
+        ShowWindow(window_, SW_HIDE);
+    } else {
+        ShowWindow(window_, SW_MINIMIZE);  // without a notification area it would be lost
+    }
+}
+
+void frmMain::Restore() {
+    // The dialogs the window opened close first.
+    if (HWND popup = GetLastActivePopup(window_); popup != nullptr && popup != window_) {
+        SendMessageW(popup, WM_COMMAND, IDCANCEL, 0);
+    }
+    ShowWindow(window_, IsIconic(window_) ? SW_RESTORE : SW_SHOW);
+    tray_.InTray(false);
+    SetForegroundWindow(window_);
+}
+
+void frmMain::Do(forms::MainCommand command, POINT at) {
+    using forms::MainCommand;
+    if (at.x == -1 && at.y == -1) {
+        GetCursorPos(&at);
+    }
+    switch (command) {
+        case MainCommand::kNone:
+            break;
+        case MainCommand::kPopupAccountMenu:
+            menu_.Sync(model_.menu);
+            menu_.PopupAccountMenu(window_, at);
+            break;
+        case MainCommand::kPopupToolMenu:
+            menu_.Sync(model_.menu);
+            menu_.PopupToolMenu(window_, at);
+            break;
+        case MainCommand::kOpenEditor:
+            if (ShowEditor(window_, {host_.accounts, prompt_, host_.clock, 0, icon_})) {
+                RefreshAccounts();
+            }
+            break;
+        case MainCommand::kOpenProperties: {
+            const std::int16_t row = model_.SelectedRow;
+            ShowEditor(window_, {host_.accounts, prompt_, host_.clock, row, icon_});
+            RefreshAccounts(row);  // the properties rebuild the list, whatever was chosen
+            break;
+        }
+        case MainCommand::kOpenAdvanced:
+        case MainCommand::kOpenEncryption: {
+            if (OpenWindow) {
+                OpenWindow(command);
+            } else {
+                prompt_.MessageBox(u"尚未提供", kAppTitle, PromptIcon::kInformation,
+                                   PromptButtons::kOk);
+            }
+            break;
+        }
+        case MainCommand::kOpenAbout:
+            ShowAbout(window_, host_.accounts.Settings().IsWindowTop);
+            break;
+        case MainCommand::kOpenHelp: {
+            const wchar_t* windir = _wgetenv(L"windir");
+            basMainService::OpenWithShell(
+                forms::HelpFile(programFolder_, windir != nullptr ? U(windir) : u""));
+            break;
+        }
+        case MainCommand::kOpenHomePage:
+            basMainService::OpenWithShell(forms::kHomePage);
+            break;
+        case MainCommand::kStartSlide:
+            Sync();
+            SetTimer(window_, kSlideTimer, kSlideInterval, nullptr);
+            break;
+        case MainCommand::kMinimizeToTray:
+            MinimizeToTray();
+            break;
+        case MainCommand::kRestore:
+            Restore();
+            break;
+        case MainCommand::kEndProgram:
+            EndProgram();
+            break;
+    }
+    if (!ended_) {
+        Sync();
+    }
+}
+
+void frmMain::Close() {
+    if (closing_ || model_.QueryClose()) {
+        EndProgram();
+    }
+}
+
+void frmMain::Command(int id) {
+    switch (id) {
+        case IDC_cmdConnection:
+        case IDM_mnuConnection:
+            model_.cmdConnection_Click();
+            Sync();
+            break;
+        case IDC_cmdNewAccounts:
+            Do(model_.cmdNewAccounts_Click());
+            break;
+        case IDM_mnuNewAccounts:
+            Do(model_.mnuNewAccounts_Click());
+            break;
+        case IDC_cmdModify:
+            Do(model_.cmdModify_Click());
+            break;
+        case IDC_cmdRemove:
+        case IDM_mnuRemove:
+            model_.cmdRemove_Click();
+            Rebuild();
+            Sync();
+            break;
+        case IDC_cmdUp:
+        case IDM_mnuUpMove:
+            model_.cmdUp_Click();
+            Rebuild();
+            Sync();
+            SetFocus(list_);
+            break;
+        case IDC_cmdDown:
+        case IDM_mnuDownMove:
+            model_.cmdDown_Click();
+            Rebuild();
+            Sync();
+            SetFocus(list_);
+            break;
+        case IDC_cmdHelp:
+            Do(forms::MainCommand::kOpenHelp);
+            break;
+        case IDC_cmdAbout:
+            Do(forms::MainCommand::kOpenAbout);
+            break;
+        case IDC_cmdAdvanced:
+            Do(model_.cmdAdvanced_Click());
+            break;
+        case IDC_cmdOption:
+            Do(model_.cmdOption_Click());
+            break;
+        case IDC_cmdCancel:
+            Do(model_.cmdCancel_Click());
+            break;
+        case IDC_lblHomePage:
+        case IDC_lblPowered:
+            Do(forms::MainCommand::kOpenHomePage);
+            break;
+        case IDM_mnuSaveRDP:
+            model_.mnuSaveRDP_Click();
+            break;
+        case IDM_mnuDelRDP:
+            model_.mnuDelRDP_Click();
+            break;
+        case IDM_mnuAttribute:
+            Do(model_.mnuAttribute_Click());
+            break;
+        case IDM_mnuMinimize:
+            Do(model_.mnuMinimize_Click());
+            break;
+        case IDM_mnuMaximize:
+            Do(model_.mnuMaximize_Click());
+            break;
+        case IDM_mnuAdvanced:
+            Do(model_.mnuAdvanced_Click());
+            break;
+        case IDM_mnuTools:
+            Do(model_.mnuTools_Click());
+            break;
+        case IDM_mnuHomePage:
+            Do(model_.mnuHomePage_Click());
+            break;
+        case IDM_mnuAbout:
+            Do(model_.mnuAbout_Click());
+            break;
+        case IDM_mnuExit:
+            Do(model_.mnuExit_Click());
+            break;
+        case IDCANCEL:  // Esc does not end the program
+        default:
+            break;
+    }
+}
+
+LRESULT frmMain::Notify(const NMHDR& header) {
+    if (header.hwndFrom != list_ || syncing_) {
+        return 0;
+    }
+    switch (header.code) {
+        case LVN_ITEMCHANGED: {
+            const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+            if (change.iItem < 0 || (change.uChanged & LVIF_STATE) == 0) {
+                break;
+            }
+            const auto row = static_cast<std::int16_t>(change.iItem + 1);
+            if ((change.uNewState ^ change.uOldState) & LVIS_STATEIMAGEMASK) {
+                // State image 2 is the ticked box; 0 is none yet (the row is being added).
+                if ((change.uOldState & LVIS_STATEIMAGEMASK) != 0) {
+                    model_.lvAccounts_ItemCheck(
+                        row, (change.uNewState & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2));
+                    Sync();
+                }
+            }
+            if ((change.uNewState ^ change.uOldState) & LVIS_SELECTED) {
+                const int selected = ListView_GetNextItem(list_, -1, LVNI_SELECTED);
+                model_.lvAccounts_SelectionChanged(static_cast<std::int16_t>(selected + 1));
+                Sync();
+            }
+            break;
+        }
+        case NM_CLICK:
+        case NM_RCLICK: {
+            // The list reports a click once the button is released: the model's mouse up.
+            const auto& click = reinterpret_cast<const NMITEMACTIVATE&>(header);
+            const std::int16_t row = RowAt(click.ptAction);
+            const auto command = model_.lvAccounts_MouseUp(row, header.code == NM_RCLICK ? 2 : 1);
+            Sync();
+            POINT at = click.ptAction;
+            ClientToScreen(list_, &at);
+            Do(command, at);
+            break;
+        }
+        case NM_DBLCLK:
+            Do(model_.lvAccounts_DblClick());
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+LRESULT CALLBACK frmMain::ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                   DWORD_PTR data) {
+    auto* self = reinterpret_cast<frmMain*>(data);
+    if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) {
+        const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        const std::int16_t row = self->RowAt(at);
+        self->model_.lvAccounts_MouseDown(row, message == WM_RBUTTONDOWN ? 2 : 1);
+        self->Sync();
+    }
+    return DefSubclassProc(list, message, wParam, lParam);
+}
+
+INT_PTR CALLBACK frmMain::PanelProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    // The list panel passes its controls' commands and notifications to the window.
+    switch (message) {
+        case WM_INITDIALOG:
+            SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+            return FALSE;
+        case WM_COMMAND:
+        case WM_NOTIFY: {
+            HWND owner = GetParent(dialog);
+            SetWindowLongPtrW(dialog, DWLP_MSGRESULT, SendMessageW(owner, message, wParam, lParam));
+            return TRUE;
+        }
+        default:
+            return FALSE;
+    }
+}
+
+INT_PTR CALLBACK frmMain::Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<frmMain*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    if (message == WM_INITDIALOG) {
+        self = reinterpret_cast<frmMain*>(lParam);
+        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+        self->window_ = dialog;
+        self->OnInit();
+        DialogShown(dialog, IDD_MAIN);
+        return FALSE;  // the focus is set when the window is shown
+    }
+    return self != nullptr ? self->Handle(message, wParam, lParam) : FALSE;
+}
+
+UINT frmMain::KnockMessage() {
+    static const UINT message = RegisterWindowMessageW(L"Quillona.BringForward");
+    return message;
+}
+
+INT_PTR frmMain::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == KnockMessage()) {
+        if (Knocked) {
+            Knocked();
+        }
+        return TRUE;
+    }
+    switch (message) {
+        case WM_COMMAND:
+            if (HIWORD(wParam) == BN_CLICKED || HIWORD(wParam) == 1 /* accelerator */) {
+                Command(LOWORD(wParam));
+                return TRUE;
+            }
+            return FALSE;
+        case WM_NOTIFY:
+            SetWindowLongPtrW(window_, DWLP_MSGRESULT,
+                              Notify(*reinterpret_cast<const NMHDR*>(lParam)));
+            return TRUE;
+        case WM_TIMER:
+            if (wParam == kSlideTimer) {
+                if (!model_.SlideStep()) {
+                    KillTimer(window_, kSlideTimer);
+                }
+                Sync();
+            }
+            return TRUE;
+        case WM_RBUTTONDOWN: {
+            POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            ClientToScreen(window_, &at);
+            Do(model_.Form_MouseDown(2), at);
+            return TRUE;
+        }
+        case WM_CTLCOLORSTATIC: {
+            const auto control = reinterpret_cast<HWND>(lParam);
+            const auto dc = reinterpret_cast<HDC>(wParam);
+            const int id = GetDlgCtrlID(control);
+            if (id == IDC_Picture1 || id == IDC_lblHomePage) {
+                SetTextColor(dc, RGB(255, 255, 255));
+                SetBkColor(dc, kBannerColour);
+                return reinterpret_cast<INT_PTR>(banner_);
+            }
+            if (id == IDC_lblPowered) {
+                SetTextColor(dc, poweredHover_ ? kPoweredHover : GetSysColor(COLOR_GRAYTEXT));
+                SetBkMode(dc, TRANSPARENT);
+                return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
+            }
+            return FALSE;
+        }
+        case WM_SETCURSOR: {
+            const int id = GetDlgCtrlID(reinterpret_cast<HWND>(wParam));
+            const bool overPowered = id == IDC_lblPowered;
+            if (overPowered || reinterpret_cast<HWND>(wParam) == window_) {
+                if (poweredHover_ != overPowered) {
+                    poweredHover_ = overPowered;
+                    InvalidateRect(GetDlgItem(window_, IDC_lblPowered), nullptr, TRUE);
+                }
+            }
+            if (overPowered || id == IDC_lblHomePage) {
+                SetCursor(LoadCursorW(nullptr, IDC_HAND));
+                SetWindowLongPtrW(window_, DWLP_MSGRESULT, TRUE);
+                return TRUE;
+            }
+            return FALSE;
+        }
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_MINIMIZE && model_.HidesToTray(cSysTray::Available())) {
+                MinimizeToTray();
+                SetWindowLongPtrW(window_, DWLP_MSGRESULT, 0);
+                return TRUE;
+            }
+            return FALSE;
+        case WM_CLOSE:
+            Close();
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+}  // namespace quillona::win32ui

@@ -1,0 +1,99 @@
+// The main window over its form model: a dialog holding the list panel (Frame1: the report-view
+// list and the button column) and the tools panel (Frame2), the bottom buttons, the popup menus
+// and the tray icon. Every handler passes to the model; the window then shows what the model
+// holds and does what it asks.
+#pragma once
+
+#include "win32ui/Win.h"
+
+#include <commctrl.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "forms/frmMainModel.h"
+#include "win32ui/ToolsPanel.h"
+#include "win32ui/cSysTray.h"
+#include "win32ui/frmMenu.h"
+
+namespace quillona::win32ui {
+
+class frmMain {
+  public:
+    // `programFolder` is where the help file is looked for.
+    frmMain(LaunchHost& host, Prompt& prompt, std::u16string programFolder);
+    ~frmMain();
+    frmMain(const frmMain&) = delete;
+    frmMain& operator=(const frmMain&) = delete;
+
+    HWND hwnd() const { return window_; }
+    // A control of the window or of either panel, by its id.
+    HWND Control(int id) const;
+    HWND ListPanel() const { return listPanel_; }
+    HWND ToolsPanelWindow() const { return tools_->hwnd(); }
+    HICON Icon() const { return icon_; }
+
+    void RefreshAccounts(std::int16_t select = 0);
+    void RefreshForm();
+    // Shows the window with the focus on the connect button when it is on, else on new.
+    void ShowAndFocus();
+    // Closes the window, which runs the close sequence.
+    void ExitForm();
+    // Ends the program at once, after a save done elsewhere.
+    void EndProgram();
+    void Restore();
+    void MinimizeToTray();
+
+    forms::frmMainModel& model() { return model_; }
+    frmMenu& menus() { return menu_; }
+    cSysTray& stMinSysTray() { return tray_; }
+    ToolsPanel& toolsPanel() { return *tools_; }
+
+    // Ends the program's message loop; by default PostQuitMessage(0).
+    std::function<void()> Quit = [] { PostQuitMessage(0); };
+    // What the window opens that another piece provides (the editor, the settings, the
+    // encryption window); a message that it is not there yet when empty.
+    std::function<void(forms::MainCommand)> OpenWindow;
+    // A later start of the program knocked (KnockMessage): bring the program forward.
+    std::function<void()> Knocked;
+    static UINT KnockMessage();
+
+  private:
+    static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    static INT_PTR CALLBACK PanelProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
+                                     UINT_PTR id, DWORD_PTR data);
+    INT_PTR Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnInit();
+    void Command(int id);
+    LRESULT Notify(const NMHDR& header);
+    void Sync();
+    void Do(forms::MainCommand command, POINT at = {-1, -1});
+    void SelectRow(std::int16_t row);
+    void Rebuild();
+    std::int16_t RowAt(POINT client) const;
+    void MovePanels();
+    void Close();
+
+    LaunchHost& host_;
+    Prompt& prompt_;
+    std::u16string programFolder_;
+    forms::frmMainModel model_;
+    frmMenu menu_;
+    cSysTray tray_;
+    std::unique_ptr<ToolsPanel> tools_;
+    HWND window_ = nullptr;
+    HWND listPanel_ = nullptr;
+    HWND list_ = nullptr;
+    HIMAGELIST images_ = nullptr;
+    HICON icon_ = nullptr;
+    HICON smallIcon_ = nullptr;
+    HBRUSH banner_ = nullptr;
+    bool poweredHover_ = false;
+    bool syncing_ = false;
+    bool closing_ = false;
+    bool ended_ = false;
+};
+
+}  // namespace quillona::win32ui

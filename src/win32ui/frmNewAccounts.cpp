@@ -1,0 +1,207 @@
+#include "win32ui/frmNewAccounts.h"
+
+#include <utility>
+
+#include "win32ui/Text.h"
+#include "win32ui/WindowServices.h"
+#include "win32ui/resource.h"
+
+namespace quillona::win32ui {
+namespace {
+
+using forms::frmNewAccountsModel;
+
+constexpr std::pair<int, forms::TextBoxState frmNewAccountsModel::*> kBoxes[] = {
+    {IDC_txtTitle, &frmNewAccountsModel::txtTitle},
+    {IDC_txtAddress, &frmNewAccountsModel::txtAddress},
+    {IDC_txtUsername, &frmNewAccountsModel::txtUsername},
+    {IDC_txtEdPassword, &frmNewAccountsModel::txtPassword},
+    {IDC_txtDomain, &frmNewAccountsModel::txtDomain},
+    {IDC_txtDesktopWidth, &frmNewAccountsModel::txtDesktopWidth},
+    {IDC_txtDesktopHeight, &frmNewAccountsModel::txtDesktopHeight},
+};
+constexpr std::pair<int, forms::CheckBoxState frmNewAccountsModel::*> kChecks[] = {
+    {IDC_chkScreen, &frmNewAccountsModel::chkScreen},
+    {IDC_chkIcons, &frmNewAccountsModel::chkIcons},
+};
+constexpr std::pair<int, forms::ListState frmNewAccountsModel::*> kLists[] = {
+    {IDC_cmLinkType, &frmNewAccountsModel::cmLinkType},
+    {IDC_cbAuthentication, &frmNewAccountsModel::cbAuthentication},
+};
+
+struct Editor {
+    const EditorRequest& request;
+    frmNewAccountsModel model;
+    HWND dialog = nullptr;
+    bool showing = false;
+    bool activated = false;
+
+    void Take() {
+        for (const auto& [id, box] : kBoxes) {
+            (model.*box).Text = GetText(GetDlgItem(dialog, id));
+        }
+        for (const auto& [id, check] : kChecks) {
+            (model.*check).Value = IsDlgButtonChecked(dialog, id) == BST_CHECKED;
+        }
+        for (const auto& [id, list] : kLists) {
+            (model.*list).ListIndex =
+                static_cast<int>(SendDlgItemMessageW(dialog, id, CB_GETCURSEL, 0, 0));
+        }
+    }
+
+    void Show() {
+        showing = true;
+        SyncText(dialog, model.Caption);
+        for (const auto& [id, box] : kBoxes) {
+            HWND control = GetDlgItem(dialog, id);
+            SyncText(control, (model.*box).Text);
+            EnableWindow(control, (model.*box).Enabled);
+            ShowWindow(control, (model.*box).Visible ? SW_SHOWNA : SW_HIDE);
+        }
+        for (const auto& [id, check] : kChecks) {
+            HWND control = GetDlgItem(dialog, id);
+            CheckDlgButton(dialog, id, (model.*check).Value ? BST_CHECKED : BST_UNCHECKED);
+            EnableWindow(control, (model.*check).Enabled);
+            ShowWindow(control, (model.*check).Visible ? SW_SHOWNA : SW_HIDE);
+            if (!(model.*check).Caption.empty()) {
+                SyncText(control, (model.*check).Caption);
+            }
+        }
+        for (const auto& [id, list] : kLists) {
+            SendDlgItemMessageW(dialog, id, CB_SETCURSEL,
+                                static_cast<WPARAM>((model.*list).ListIndex), 0);
+            EnableWindow(GetDlgItem(dialog, id), (model.*list).Enabled && !(model.*list).Locked);
+        }
+        HWND label2 = GetDlgItem(dialog, IDC_EdLabel2);
+        if (!model.Label2.Caption.empty()) {
+            SyncText(label2, model.Label2.Caption);
+        }
+        EnableWindow(label2, model.Label2.Enabled);
+        ShowWindow(label2, model.Label2.Visible ? SW_SHOWNA : SW_HIDE);
+        showing = false;
+    }
+
+    void Init() {
+        for (const auto& entry : forms::kLinkTypes) {
+            SendDlgItemMessageW(dialog, IDC_cmLinkType, CB_ADDSTRING, 0,
+                                reinterpret_cast<LPARAM>(W(entry).c_str()));
+        }
+        for (const auto& entry : forms::kAuthentications) {
+            SendDlgItemMessageW(dialog, IDC_cbAuthentication, CB_ADDSTRING, 0,
+                                reinterpret_cast<LPARAM>(W(entry).c_str()));
+        }
+        if (request.icon != nullptr) {
+            SendMessageW(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(request.icon));
+        }
+        model.Form_Load();
+        if (request.position > 0) {
+            model.FillFromAccount(request.position);
+        }
+        if (model.TopMost) {
+            SetWindowTopMost(dialog, true);
+        }
+        Show();
+    }
+
+    void Activate() {
+        if (activated) {
+            return;
+        }
+        activated = true;
+        model.Form_Activate();
+        Show();
+        if (model.Focus != forms::EditorFocus::kNone) {
+            HWND box =
+                GetDlgItem(dialog, model.Focus == forms::EditorFocus::kTitle ? IDC_txtTitle
+                                                                             : IDC_txtEdPassword);
+            SetFocus(box);
+            SendMessageW(box, EM_SETSEL, model.SelectAll ? 0 : static_cast<WPARAM>(-1), -1);
+        }
+    }
+
+    INT_PTR Command(int id, int code) {
+        if (showing) {
+            return FALSE;
+        }
+        switch (id) {
+            case IDC_cmLinkType:
+                if (code == CBN_SELCHANGE) {
+                    Take();
+                    model.cmLinkType_Click();
+                    Show();
+                }
+                return TRUE;
+            case IDC_chkScreen:
+                if (code == BN_CLICKED) {
+                    Take();
+                    model.chkScreen_Click();
+                    Show();
+                }
+                return TRUE;
+            case IDC_txtDesktopWidth:
+            case IDC_txtDesktopHeight:
+                if (code == EN_CHANGE) {
+                    Take();
+                    if (id == IDC_txtDesktopWidth) {
+                        model.txtDesktopWidth_Change();
+                    } else {
+                        model.txtDesktopHeight_Change();
+                    }
+                    Show();
+                }
+                return TRUE;
+            case IDC_txtEdPassword:
+                if (code == EN_SETFOCUS) {
+                    Take();
+                    model.txtPassword_GotFocus();
+                    Show();
+                }
+                return TRUE;
+            case IDC_cmdEdOK:
+            case IDOK:
+                Take();
+                if (model.cmdOK_Click(request.prompt, request.clock)) {
+                    EndDialog(dialog, IDOK);
+                }
+                return TRUE;
+            case IDC_cmdEdCancel:
+            case IDCANCEL:
+                EndDialog(dialog, IDCANCEL);
+                return TRUE;
+            default:
+                return FALSE;
+        }
+    }
+};
+
+INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* editor = reinterpret_cast<Editor*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    switch (message) {
+        case WM_INITDIALOG:
+            editor = reinterpret_cast<Editor*>(lParam);
+            SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+            editor->dialog = dialog;
+            editor->Init();
+            DialogShown(dialog, IDD_EDITOR);
+            return TRUE;
+        case WM_ACTIVATE:
+            if (editor != nullptr && LOWORD(wParam) != WA_INACTIVE) {
+                editor->Activate();
+            }
+            return FALSE;
+        case WM_COMMAND:
+            return editor != nullptr ? editor->Command(LOWORD(wParam), HIWORD(wParam)) : FALSE;
+        default:
+            return FALSE;
+    }
+}
+
+}  // namespace
+
+bool ShowEditor(HWND owner, const EditorRequest& request) {
+    Editor editor{request, frmNewAccountsModel(request.store)};
+    return DialogBoxParamW(Instance(), MAKEINTRESOURCEW(IDD_EDITOR), owner, &Proc,
+                           reinterpret_cast<LPARAM>(&editor)) == IDOK;
+}
+
+}  // namespace quillona::win32ui

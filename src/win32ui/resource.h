@@ -1,0 +1,122 @@
+// Identifiers of the Windows face's resources: dialogs, controls, icons and menu commands.
+// Controls keep the names of the windows' controls.
+#pragma once
+
+// Icons: the program's, the tray's, the gate's pictures, and the list's 14 (ICO_ACCOUNT + n).
+#define ICO_APP 1
+#define ICO_TRAY 2
+#define ICO_LOCK 3
+#define ICO_HELP 4
+#define ICO_HAND 5
+#define ICO_ACCOUNT 100
+
+// Dialogs
+#define IDD_MAIN 200
+#define IDD_LISTPANEL 201
+#define IDD_TOOLS 202
+#define IDD_LOGIN 203
+#define IDD_ABOUT 204
+#define IDD_EDITOR 205
+
+// frmMain
+#define IDC_Picture1 1000
+#define IDC_lblHomePage 1001
+#define IDC_Frame1 1002
+#define IDC_lvAccounts 1003
+#define IDC_cmdNewAccounts 1004
+#define IDC_cmdModify 1005
+#define IDC_cmdRemove 1006
+#define IDC_cmdUp 1007
+#define IDC_cmdDown 1008
+#define IDC_cmdHelp 1009
+#define IDC_cmdAbout 1010
+#define IDC_cmdConnection 1011
+#define IDC_cmdCancel 1012
+#define IDC_cmdAdvanced 1013
+#define IDC_cmdOption 1014
+#define IDC_lblPowered 1015
+#define IDC_ListPanel 1016
+#define IDC_Frame2 1017
+
+// The tools panel
+#define IDC_Frame3 1100
+#define IDC_lblString 1101
+#define IDC_txtString 1102
+#define IDC_lblResult32 1103
+#define IDC_txtResult32 1104
+#define IDC_lblResult16 1105
+#define IDC_txtResult16 1106
+#define IDC_cmdHardInfo 1107
+#define IDC_cmdUppercase 1108
+#define IDC_cmdLowercase 1109
+#define IDC_Frame4 1110
+#define IDC_Label1 1111
+#define IDC_txtDomainName 1112
+#define IDC_cmdGetCookies 1113
+#define IDC_Label2 1114
+#define IDC_txtResult 1115
+#define IDC_cmdGetAddress 1116
+
+// frmLogin
+#define IDC_imgLock 1200
+#define IDC_LoginLabel1 1201
+#define IDC_txtPassword 1202
+#define IDC_cmdOK 1203
+#define IDC_cmdExit 1204
+#define IDC_imgHelp 1205
+#define IDC_imgHand 1206
+
+// frmAbout
+#define IDC_Image1 1300
+#define IDC_AboutFrame1 1301
+#define IDC_AboutLabel1 1302
+#define IDC_AboutLabel2 1303
+#define IDC_AboutLabel3 1304
+#define IDC_AboutLine1 1305
+#define IDC_AboutLabel4 1306
+#define IDC_AboutLabel5 1307
+#define IDC_AboutLabel6 1308
+#define IDC_cmdClose 1309
+
+// frmNewAccounts
+#define IDC_EditorFrame 1400
+#define IDC_cmLinkType 1401
+#define IDC_txtTitle 1402
+#define IDC_txtAddress 1403
+#define IDC_txtUsername 1404
+#define IDC_txtEdPassword 1405
+#define IDC_txtDomain 1406
+#define IDC_cbAuthentication 1407
+#define IDC_txtDesktopWidth 1408
+#define IDC_txtDesktopHeight 1409
+#define IDC_chkScreen 1410
+#define IDC_chkIcons 1411
+#define IDC_cmdEdOK 1412
+#define IDC_cmdEdCancel 1413
+#define IDC_EdLabel1 1421
+#define IDC_EdLabel2 1422
+#define IDC_EdLabel3 1423
+#define IDC_EdLabel4 1424
+#define IDC_EdLabel5 1425
+#define IDC_EdLabel6 1426
+#define IDC_EdLabel7 1427
+#define IDC_EdLabel8 1428
+#define IDC_EdLabel9 1429
+#define IDC_EdLabel10 1430
+
+// The popup menus' items (frmMenu)
+#define IDM_mnuConnection 2000
+#define IDM_mnuNewAccounts 2001
+#define IDM_mnuSaveRDP 2002
+#define IDM_mnuDelRDP 2003
+#define IDM_mnuRemove 2004
+#define IDM_mnuUpMove 2005
+#define IDM_mnuDownMove 2006
+#define IDM_mnuAttribute 2007
+#define IDM_mnuMinimize 2010
+#define IDM_mnuMaximize 2011
+#define IDM_mnuAdvanced 2012
+#define IDM_mnuTools 2013
+#define IDM_mnuHomePage 2014
+#define IDM_mnuAbout 2015
+#define IDM_mnuExit 2016

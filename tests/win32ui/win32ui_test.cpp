@@ -1,0 +1,582 @@
+// The Windows face driven in process with window messages: each window opens with its Chinese
+// captions and the control states its model gives, and what the user does reaches the store.
+// The prompt is answered through its seam; modal dialogs and popup menus through the face's
+// hooks. The rules themselves are the form models' tests.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "launch/launch_support.h"
+#include "support/host.h"
+#include "win32ui/Program.h"
+#include "win32ui/Text.h"
+#include "win32ui/Win.h"
+#include "win32ui/WindowServices.h"
+#include "win32ui/cSysTray.h"
+#include "win32ui/frmLogin.h"
+#include "win32ui/frmMain.h"
+#include "win32ui/resource.h"
+
+#include <commctrl.h>
+
+namespace quillona::win32ui {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::AccountSpec;
+using testing::AddAccount;
+
+AccountSpec Spec(const std::u16string& title, const std::u16string& address) {
+    AccountSpec a;
+    a.title = title;
+    a.address = address;
+    return a;
+}
+
+// Answers each question as told, in turn (Yes when nothing is left), and records them all.
+class AnsweringPrompt final : public Prompt {
+  public:
+    PromptAnswer MessageBox(const std::u16string& text, const std::u16string& title,
+                            PromptIcon icon, PromptButtons buttons) override {
+        shown.push_back({text, title, icon});
+        if (buttons == PromptButtons::kOk) {
+            return PromptAnswer::kOk;
+        }
+        if (answers.empty()) {
+            return PromptAnswer::kYes;
+        }
+        const PromptAnswer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    std::deque<PromptAnswer> answers;
+    std::vector<testing::Shown> shown;
+};
+
+// Runs the message loop until `done` or two seconds have passed.
+bool PumpUntil(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(2);
+    }
+    return true;
+}
+
+void Click(HWND button) {
+    ASSERT_NE(button, nullptr);
+    SendMessageW(button, BM_CLICK, 0, 0);
+}
+
+std::u16string ItemText(HWND list, int row, int column) {
+    wchar_t buffer[512] = {};
+    ListView_GetItemText(list, row, column, buffer, 512);
+    return U(buffer);
+}
+
+int ItemImage(HWND list, int row) {
+    LVITEMW item{};
+    item.mask = LVIF_IMAGE;
+    item.iItem = row;
+    ListView_GetItem(list, &item);
+    return item.iImage;
+}
+
+std::u16string MenuText(HMENU menu, UINT id) {
+    wchar_t buffer[256] = {};
+    GetMenuStringW(menu, id, buffer, 256, MF_BYCOMMAND);
+    return U(buffer);
+}
+
+bool MenuEnabled(HMENU menu, UINT id) {
+    return (GetMenuState(menu, id, MF_BYCOMMAND) & (MF_DISABLED | MF_GRAYED)) == 0;
+}
+
+// Writes what the screen shows of a window as a BMP into $QUILLONA_SCREENSHOTS, when set: the
+// screenshots of the windows are taken from these runs.
+void Screenshot(HWND window, const char* name) {
+    const char* folder = std::getenv("QUILLONA_SCREENSHOTS");
+    if (folder == nullptr) {
+        return;
+    }
+    PumpUntil([] { return false; });  // let it paint
+    RECT r;
+    GetWindowRect(window, &r);
+    const int w = r.right - r.left;
+    const int h = r.bottom - r.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    SelectObject(memory, old);
+    const int stride = ((w * 3 + 3) / 4) * 4;
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info.bmiHeader;
+    file.bfSize = file.bfOffBits + static_cast<DWORD>(stride * h);
+    std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
+    bytes.append(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
+    bytes.append(static_cast<const char*>(bits), static_cast<std::size_t>(stride * h));
+    testing::WriteBytes(fs::path(folder) / (std::string(name) + ".bmp"), bytes);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+}
+
+// Runs `act` on a dialog once its modal loop runs (the dialog shown and active).
+std::function<void(HWND)>& Pending() {
+    static std::function<void(HWND)> act;
+    return act;
+}
+
+void ActWhenShown(HWND dialog, std::function<void(HWND)> act) {
+    Pending() = std::move(act);
+    SetTimer(dialog, 77, 50, [](HWND window, UINT, UINT_PTR id, DWORD) {
+        KillTimer(window, id);
+        auto act = std::move(Pending());
+        Pending() = {};
+        if (act) {
+            act(window);
+        }
+    });
+}
+
+class Win32Face : public ::testing::Test {
+  protected:
+    void SetUp() override { InitControlClasses(); }
+    void TearDown() override {
+        SetDialogShownHook({});
+        SetMenuShownHook({});
+    }
+
+    // The main window over the store, shown; accounts added first.
+    frmMain& Open() {
+        main_ = std::make_unique<frmMain>(host_, prompt_, p_.dir.File(""));
+        main_->Quit = [this] { ++quits_; };
+        main_->RefreshAccounts();
+        main_->ShowAndFocus();
+        return *main_;
+    }
+    HWND C(int id) const { return main_->Control(id); }
+    HWND List() const { return C(IDC_lvAccounts); }
+    void SelectRow(int row) {
+        ListView_SetItemState(List(), row - 1, LVIS_SELECTED | LVIS_FOCUSED,
+                              LVIS_SELECTED | LVIS_FOCUSED);
+    }
+    std::u16string StoreTitles() const {
+        std::u16string titles;
+        for (std::int16_t i = 1; i <= p_.accounts.TotalAccounts(); ++i) {
+            titles += p_.accounts.GetTitleByPosition(i) + u" ";
+        }
+        return titles;
+    }
+    std::u16string ListTitles() const {
+        std::u16string titles;
+        for (int i = 0; i < ListView_GetItemCount(List()); ++i) {
+            titles += ItemText(List(), i, 0) + u" ";
+        }
+        return titles;
+    }
+    // Three accounts: a Remote Desktop one, a web address with its flag, a QQ game; the second
+    // is ticked.
+    void AddThree() {
+        AccountSpec rdp = Spec(u"办公室电脑", u"192.168.1.10");
+        AccountSpec web = Spec(u"论坛", u"https://example.org/");
+        web.types = kTypeWeb;
+        web.icons = 1;
+        AccountSpec game = Spec(u"游戏大厅", u"12345");
+        game.types = kTypeQQGame;
+        game.icons = 1;
+        AddAccount(p_.accounts, rdp);
+        AddAccount(p_.accounts, web);
+        AddAccount(p_.accounts, game);
+        p_.accounts.UpdateChecked(2, true);
+    }
+
+    testing::Profile p_;
+    AnsweringPrompt prompt_;
+    testing::QueuedWork later_;
+    testing::RecordingProcesses processes_;
+    testing::FixedClock clock_;
+    LaunchHost host_{p_.accounts, prompt_, later_, processes_, clock_};
+    std::unique_ptr<frmMain> main_;
+    int quits_ = 0;
+};
+
+TEST_F(Win32Face, MainWindowOpensWithItsCaptionsAndTheStatesOfItsModel) {
+    AddThree();
+    frmMain& main = Open();
+    Screenshot(main.hwnd(), "main");
+    EXPECT_EQ(GetText(main.hwnd()), u"Corvane远程桌面连接工具");
+    EXPECT_TRUE(IsWindowVisible(main.hwnd()));
+    struct Expected {
+        int id;
+        const char16_t* caption;
+        bool enabled;
+    };
+    // At load nothing is selected: modify, remove and the moves are off; connect is on because
+    // an account is ticked.
+    for (const Expected& e :
+         {Expected{IDC_cmdNewAccounts, u"新建(&N)", true},
+          Expected{IDC_cmdModify, u"修改(&M)", false}, Expected{IDC_cmdRemove, u"移除(&R)", false},
+          Expected{IDC_cmdUp, u"上移(&U)", false}, Expected{IDC_cmdDown, u"下移(&V)", false},
+          Expected{IDC_cmdHelp, u"帮助(&H)", true}, Expected{IDC_cmdAbout, u"关于(&A)...", true},
+          Expected{IDC_cmdConnection, u"连接(&N)", true},
+          Expected{IDC_cmdCancel, u"取消(&C)", true}, Expected{IDC_cmdAdvanced, u"高级(&A)", true},
+          Expected{IDC_cmdOption, u"选项(&O) >>", true},
+          Expected{IDC_Frame1, u"远程桌面连接", true}, Expected{IDC_Frame3, u"MD5加密", true},
+          Expected{IDC_Frame4, u"获取IP地址", true}}) {
+        SCOPED_TRACE(e.id);
+        EXPECT_EQ(GetText(C(e.id)), e.caption);
+        EXPECT_EQ(IsWindowEnabled(C(e.id)) != FALSE, e.enabled);
+    }
+    // The header's two columns, flattened: HDS_BUTTONS flipped off.
+    HWND header = ListView_GetHeader(List());
+    wchar_t text[64];
+    HDITEMW column{};
+    column.mask = HDI_TEXT;
+    column.pszText = text;
+    column.cchTextMax = 64;
+    Header_GetItem(header, 0, &column);
+    EXPECT_EQ(U(text), u"连接名称");
+    Header_GetItem(header, 1, &column);
+    EXPECT_EQ(U(text), u"计算机名");
+    EXPECT_EQ(GetWindowLongPtrW(header, GWL_STYLE) & HDS_BUTTONS, 0);
+    EXPECT_NE(ListView_GetExtendedListViewStyle(List()) & LVS_EX_CHECKBOXES, 0u);
+}
+
+TEST_F(Win32Face, ListShowsTheAccountsOfTheFileWithTheirIconsAndChecks) {
+    // A file written by the store and read back, as start-up reads it.
+    AddThree();
+    ASSERT_TRUE(p_.accounts.SaveAccounts().ok);
+    clsAccounts read(p_.accounts.ProfileFolder());
+    ASSERT_TRUE(read.ReadAccounts().ok);
+    LaunchHost host{read, prompt_, later_, processes_, clock_};
+    frmMain main(host, prompt_, p_.dir.File(""));
+    main.RefreshAccounts();
+    HWND list = main.Control(IDC_lvAccounts);
+    ASSERT_EQ(ListView_GetItemCount(list), 3);
+    struct Row {
+        const char16_t* title;
+        const char16_t* address;
+        int icon;  // 1 to 14: the pictures of the list, by the account's type and flag
+        bool checked;
+    };
+    const Row rows[] = {{u"办公室电脑", u"192.168.1.10", 10, false},
+                        {u"论坛", u"https://example.org/", 14, true},
+                        {u"游戏大厅", u"12345", 5, false}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ItemText(list, i, 0), rows[i].title);
+        EXPECT_EQ(ItemText(list, i, 1), rows[i].address);
+        EXPECT_EQ(ItemImage(list, i), rows[i].icon);
+        EXPECT_EQ(ListView_GetCheckState(list, i) != FALSE, rows[i].checked);
+    }
+}
+
+TEST_F(Win32Face, CheckBoxesReachTheStoreAndTheConnectButton) {
+    AccountSpec a = Spec(u"甲", u"10.0.0.1");
+    AccountSpec b = Spec(u"乙", u"10.0.0.2");
+    AddAccount(p_.accounts, a);
+    AddAccount(p_.accounts, b);
+    Open();
+    EXPECT_FALSE(IsWindowEnabled(C(IDC_cmdConnection)));
+    ListView_SetCheckState(List(), 1, TRUE);
+    EXPECT_TRUE(p_.accounts.GetCheckedByPosition(2));
+    EXPECT_FALSE(p_.accounts.GetCheckedByPosition(1));
+    EXPECT_TRUE(IsWindowEnabled(C(IDC_cmdConnection)));
+    ListView_SetCheckState(List(), 1, FALSE);
+    EXPECT_FALSE(p_.accounts.GetCheckedByPosition(2));
+    EXPECT_FALSE(IsWindowEnabled(C(IDC_cmdConnection)));
+}
+
+TEST_F(Win32Face, MovesAndRemovalReachTheStoreAndTheList) {
+    for (const char16_t* t : {u"一", u"二", u"三"}) {
+        AddAccount(p_.accounts, Spec(t, u"10.0.0.1"));
+    }
+    Open();
+    SelectRow(1);
+    EXPECT_TRUE(IsWindowEnabled(C(IDC_cmdModify)));
+    EXPECT_FALSE(IsWindowEnabled(C(IDC_cmdUp)));
+    EXPECT_TRUE(IsWindowEnabled(C(IDC_cmdDown)));
+    Click(C(IDC_cmdDown));
+    EXPECT_EQ(StoreTitles(), u"二 一 三 ");
+    EXPECT_EQ(ListTitles(), u"二 一 三 ");
+    EXPECT_EQ(ListView_GetNextItem(List(), -1, LVNI_SELECTED), 1);  // the account moved with it
+    Click(C(IDC_cmdUp));
+    EXPECT_EQ(StoreTitles(), u"一 二 三 ");
+
+    SelectRow(3);
+    prompt_.answers = {PromptAnswer::kNo};
+    Click(C(IDC_cmdRemove));
+    EXPECT_EQ(StoreTitles(), u"一 二 三 ");
+    ASSERT_EQ(prompt_.shown.size(), 1u);
+    EXPECT_EQ(prompt_.shown[0].text, u"确认要删除该账号吗？");
+    EXPECT_EQ(prompt_.shown[0].title, u"确认删除");
+    prompt_.answers = {PromptAnswer::kYes};
+    Click(C(IDC_cmdRemove));
+    EXPECT_EQ(StoreTitles(), u"一 二 ");
+    EXPECT_EQ(ListTitles(), u"一 二 ");
+}
+
+TEST_F(Win32Face, CloseSequenceSavesTheFileAndEndsTheProgram) {
+    AddAccount(p_.accounts, Spec(u"甲", u"10.0.0.1"));
+    frmMain& main = Open();
+    ListView_SetCheckState(List(), 0, TRUE);
+    SendMessageW(main.hwnd(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(quits_, 1);
+    clsAccounts read(p_.accounts.ProfileFolder());
+    ASSERT_TRUE(read.ReadAccounts().ok);
+    ASSERT_EQ(read.TotalAccounts(), 1);
+    EXPECT_EQ(read.GetTitleByPosition(1), u"甲");
+    EXPECT_TRUE(read.GetCheckedByPosition(1));
+}
+
+TEST_F(Win32Face, MenusShowTheModelsItemsAndTheirCommandsComeBack) {
+    for (const char16_t* t : {u"一", u"二"}) {
+        AddAccount(p_.accounts, Spec(t, u"10.0.0.1"));
+    }
+    Open();
+    std::vector<HMENU> shown;
+    SetMenuShownHook([&](HMENU menu) {
+        shown.push_back(menu);
+        return 0u;
+    });
+    // A right click released over row 2: the account menu, moving down off, up on.
+    SelectRow(2);
+    NMITEMACTIVATE click{};
+    click.hdr.hwndFrom = List();
+    click.hdr.idFrom = IDC_lvAccounts;
+    click.hdr.code = NM_RCLICK;
+    RECT row;
+    ListView_GetItemRect(List(), 1, &row, LVIR_LABEL);
+    click.ptAction = {row.left + 2, row.top + 2};
+    click.iItem = 1;
+    SendMessageW(main_->ListPanel(), WM_NOTIFY, IDC_lvAccounts, reinterpret_cast<LPARAM>(&click));
+    ASSERT_EQ(shown.size(), 1u);
+    HMENU account = shown[0];
+    EXPECT_EQ(account, main_->menus().mnuPopup());
+    EXPECT_TRUE(MenuEnabled(account, IDM_mnuUpMove));
+    EXPECT_FALSE(MenuEnabled(account, IDM_mnuDownMove));
+    EXPECT_FALSE(MenuText(account, IDM_mnuRemove).empty());
+
+    // The tray's right button: the tool menu, restore on, minimise and exit off.
+    SendMessageW(main_->stMinSysTray().window(), kTrayCallbackMessage, 0, WM_RBUTTONDOWN);
+    ASSERT_EQ(shown.size(), 2u);
+    HMENU tool = shown[1];
+    EXPECT_EQ(tool, main_->menus().mnuToolPopup());
+    EXPECT_TRUE(MenuEnabled(tool, IDM_mnuMaximize));
+    EXPECT_FALSE(MenuEnabled(tool, IDM_mnuMinimize));
+    EXPECT_FALSE(MenuEnabled(tool, IDM_mnuExit));
+
+    // A command chosen from the account menu: "上移" moves row 2 up in the store.
+    SendMessageW(main_->hwnd(), WM_COMMAND, IDM_mnuUpMove, 0);
+    EXPECT_EQ(StoreTitles(), u"二 一 ");
+}
+
+TEST_F(Win32Face, OptionSlidesToTheToolsPanelWhoseButtonsWork) {
+    frmMain& main = Open();
+    Click(C(IDC_cmdOption));
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowEnabled(C(IDC_cmdOption)) != FALSE; }));
+    EXPECT_EQ(GetText(C(IDC_cmdAdvanced)), u"工具(&T)");
+    RECT tools, list, client;
+    GetWindowRect(main.ToolsPanelWindow(), &tools);
+    GetWindowRect(main.ListPanel(), &list);
+    GetWindowRect(main.hwnd(), &client);
+    EXPECT_LT(tools.left, client.right);     // in view
+    EXPECT_LT(list.right, client.left + 1);  // out of view on the left
+    SetText(C(IDC_txtString), u"abc");
+    Click(C(IDC_cmdLowercase));
+    EXPECT_EQ(GetText(C(IDC_txtResult32)), u"900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(GetText(C(IDC_txtResult16)), u"3cd24fb0d6963f7d");
+    SendMessageW(main.ToolsPanelWindow(), WM_COMMAND, MAKEWPARAM(IDC_lblResult16, STN_CLICKED),
+                 reinterpret_cast<LPARAM>(C(IDC_lblResult16)));
+    EXPECT_EQ(GetText(C(IDC_txtResult16)), u"");
+    EXPECT_EQ(GetText(C(IDC_txtResult32)), u"900150983cd24fb0d6963f7d28e17f72");
+}
+
+TEST_F(Win32Face, AboutBoxOpensWithItsCaptionAndCloses) {
+    frmMain& main = Open();
+    std::u16string caption, title;
+    SetDialogShownHook([&](HWND dialog, int id) {
+        if (id == IDD_ABOUT) {
+            caption = GetText(dialog);
+            title = GetText(GetDlgItem(dialog, IDC_AboutLabel1));
+            PostMessageW(GetDlgItem(dialog, IDC_cmdClose), BM_CLICK, 0, 0);
+        }
+    });
+    Click(C(IDC_cmdAbout));
+    EXPECT_EQ(caption, u"关于Corvane远程桌面登录工具");
+    EXPECT_EQ(title, u"《Corvane远程桌面登录管理工具 V1.0.0》");
+    EXPECT_TRUE(IsWindowEnabled(main.hwnd()));  // the modal box has gone
+}
+
+TEST_F(Win32Face, EditorCreatesAnAccountOfEachType) {
+    struct Case {
+        int type;
+        const char16_t* title;
+        const char16_t* address;
+    };
+    const Case cases[] = {{0, u"机房服务器", u"10.1.2.3"},
+                          {1, u"论坛首页", u"https://example.org/"},
+                          {2, u"我的QQ", u"123456"},
+                          {3, u"我的TM", u"234567"},
+                          {4, u"游戏", u"345678"}};
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        std::u16string caption;
+        SetDialogShownHook([&](HWND dialog, int id) {
+            if (id != IDD_EDITOR) {
+                return;
+            }
+            caption = GetText(dialog);
+            ActWhenShown(dialog, [&](HWND d) {
+                SendDlgItemMessageW(d, IDC_cmLinkType, CB_SETCURSEL, c.type, 0);
+                SendMessageW(d, WM_COMMAND, MAKEWPARAM(IDC_cmLinkType, CBN_SELCHANGE),
+                             reinterpret_cast<LPARAM>(GetDlgItem(d, IDC_cmLinkType)));
+                SetText(GetDlgItem(d, IDC_txtTitle), c.title);
+                SetText(GetDlgItem(d, IDC_txtAddress), c.address);
+                Click(GetDlgItem(d, IDC_cmdEdOK));
+            });
+        });
+        const auto before = p_.accounts.TotalAccounts();
+        Click(C(IDC_cmdNewAccounts));
+        EXPECT_EQ(caption, u"新建连接");
+        EXPECT_TRUE(prompt_.shown.empty()) << (prompt_.shown.empty() ? "" : "a message was shown");
+        ASSERT_EQ(p_.accounts.TotalAccounts(), before + 1);
+        const auto at = p_.accounts.TotalAccounts();
+        EXPECT_EQ(p_.accounts.GetTypesByPosition(at), c.type);
+        EXPECT_EQ(p_.accounts.GetTitleByPosition(at), c.title);
+        EXPECT_EQ(p_.accounts.GetAddressByPosition(at), c.address);
+        EXPECT_EQ(ItemText(List(), at - 1, 0), c.title);  // the list was rebuilt
+    }
+}
+
+TEST_F(Win32Face, EditorOpensTheSelectedAccountAndKeepsItsTypeLocked) {
+    AddAccount(p_.accounts, Spec(u"办公室电脑", u"192.168.1.10"));
+    Open();
+    SelectRow(1);
+    std::u16string caption, title, password;
+    bool typeEnabled = true;
+    SetDialogShownHook([&](HWND dialog, int id) {
+        if (id != IDD_EDITOR) {
+            return;
+        }
+        ActWhenShown(dialog, [&](HWND d) {
+            Screenshot(d, "editor");
+            caption = GetText(d);
+            title = GetText(GetDlgItem(d, IDC_txtTitle));
+            password = GetText(GetDlgItem(d, IDC_txtEdPassword));
+            typeEnabled = IsWindowEnabled(GetDlgItem(d, IDC_cmLinkType)) != FALSE;
+            SetText(GetDlgItem(d, IDC_txtTitle), u"新名字");
+            Click(GetDlgItem(d, IDC_cmdEdOK));
+        });
+    });
+    Click(C(IDC_cmdModify));
+    EXPECT_EQ(caption, u"账号属性");
+    EXPECT_EQ(title, u"办公室电脑");
+    EXPECT_EQ(password, u"********");
+    EXPECT_FALSE(typeEnabled);
+    EXPECT_EQ(p_.accounts.TotalAccounts(), 1);
+    EXPECT_EQ(p_.accounts.GetTitleByPosition(1), u"新名字");
+    EXPECT_EQ(ItemText(List(), 0, 0), u"新名字");
+}
+
+TEST_F(Win32Face, GateRefusesAWrongPasswordAndOpensOnTheRightOne) {
+    Settings settings;
+    settings.LoginPwd = u"5ebe2294ecd0e0f08eab7690d2a6ee69";  // the digest of "secret"
+    HICON icon = LoadIconW(nullptr, IDI_APPLICATION);
+    frmLogin gate(settings, prompt_, icon);
+    int opened = 0;
+    gate.Opened = [&] { ++opened; };
+    gate.Show();
+    Screenshot(gate.hwnd(), "gate");
+    EXPECT_EQ(GetText(gate.hwnd()), u"输入密码");
+    EXPECT_EQ(GetText(GetDlgItem(gate.hwnd(), IDC_cmdOK)), u"进入");
+    EXPECT_EQ(GetText(GetDlgItem(gate.hwnd(), IDC_cmdExit)), u"退出");
+    EXPECT_EQ(GetText(GetDlgItem(gate.hwnd(), IDC_LoginLabel1)), u"请输入登录程序密码：");
+    // No close item in the system menu.
+    EXPECT_EQ(GetMenuState(GetSystemMenu(gate.hwnd(), FALSE), SC_CLOSE, MF_BYCOMMAND),
+              static_cast<UINT>(-1));
+
+    HWND box = GetDlgItem(gate.hwnd(), IDC_txtPassword);
+    SetText(box, u"Secret");
+    Click(GetDlgItem(gate.hwnd(), IDC_cmdOK));
+    EXPECT_EQ(opened, 0);
+    ASSERT_EQ(prompt_.shown.size(), 1u);
+    EXPECT_EQ(prompt_.shown[0].text,
+              u"输入的密码不正确，该密码应该是您在高级设置中设定的管理登录密码！");
+    EXPECT_EQ(prompt_.shown[0].icon, PromptIcon::kError);
+    DWORD start = 0, end = 0;
+    SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 6u);  // all of it, so that typing replaces it
+
+    SetText(box, u"secret");
+    SendMessageW(gate.hwnd(), WM_COMMAND, IDOK, 0);  // Enter in the box
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(IsWindowVisible(gate.hwnd()));
+}
+
+TEST_F(Win32Face, TrayTurnsItsCallbackIntoOneEventPerMouseMessage) {
+    cSysTray tray;
+    std::vector<std::string> events;
+    tray.MouseDown = [&](int b, int) { events.push_back("down" + std::to_string(b)); };
+    tray.MouseUp = [&](int b, int) { events.push_back("up" + std::to_string(b)); };
+    tray.MouseDblClick = [&](int b, int) { events.push_back("dbl" + std::to_string(b)); };
+    tray.MouseMove = [&](int) { events.push_back("move"); };
+    for (LPARAM m : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN,
+                     WM_RBUTTONUP, WM_RBUTTONDBLCLK, WM_MBUTTONDOWN}) {
+        SendMessageW(tray.window(), kTrayCallbackMessage, 0, m);
+    }
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"move", "down1", "up1", "dbl1", "down2", "up2", "dbl2"}));
+}
+
+// Start-up over a profile: with a management password the gate comes up and the main window,
+// its list filled, stays hidden; a second start for the same folder finds the first.
+TEST_F(Win32Face, StartUpShowsTheGateAndASecondStartFindsTheFirst) {
+    AddAccount(p_.accounts, Spec(u"甲", u"10.0.0.1"));
+    p_.accounts.Settings().LoginPwd = u"5ebe2294ecd0e0f08eab7690d2a6ee69";
+    ASSERT_TRUE(p_.accounts.SaveAccounts().ok);
+
+    Program program(p_.dir.File(""), prompt_, p_.accounts.ProfileFolder());
+    ASSERT_EQ(program.Run(), Program::Start::kRunning);
+    program.main()->Quit = [] {};
+    ASSERT_NE(program.gate(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(program.gate()->hwnd()));
+    EXPECT_FALSE(IsWindowVisible(program.main()->hwnd()));
+    EXPECT_EQ(ListView_GetItemCount(program.main()->Control(IDC_lvAccounts)), 1);
+
+    Program second(p_.dir.File(""), prompt_, p_.accounts.ProfileFolder());
+    EXPECT_EQ(second.Run(), Program::Start::kOtherRunning);
+    EXPECT_TRUE(prompt_.shown.empty());
+
+    SetText(GetDlgItem(program.gate()->hwnd(), IDC_txtPassword), u"secret");
+    Click(GetDlgItem(program.gate()->hwnd(), IDC_cmdOK));
+    EXPECT_TRUE(IsWindowVisible(program.main()->hwnd()));
+}
+
+}  // namespace
+}  // namespace quillona::win32ui
