@@ -174,7 +174,7 @@ void clsAES::SetKeyBytes(const std::uint8_t* key32) {
 
 void clsAES::ExpandKey(const std::uint8_t* key32) {
     const Tables& t = kTables;
-    auto subWord = [&t](Word w) {
+    auto subWord = [&](Word w) {
         return Word{t.sbox[Byte(w, 0)]} | Word{t.sbox[Byte(w, 1)]} << 8 |
                Word{t.sbox[Byte(w, 2)]} << 16 | Word{t.sbox[Byte(w, 3)]} << 24;
     };
