@@ -151,6 +151,13 @@ std::optional<std::int64_t> ParseCookieDate(std::string_view text) {
 }  // namespace
 
 std::optional<CookieUrl> ParseCookieUrl(std::string_view url) {
+    // Control characters have no place in an address; a tab or a line end would also break
+    // the jar's lines.
+    for (const char c : url) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            return std::nullopt;
+        }
+    }
     const std::size_t scheme = url.find("://");
     if (scheme == std::string_view::npos || scheme == 0) {
         return std::nullopt;
