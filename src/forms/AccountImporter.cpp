@@ -96,13 +96,14 @@ std::optional<std::u16string> AddThroughEditor(clsAccounts& store, const Importe
     // The sample name and address are not the file's.
     editor.txtTitle.Text.clear();
     editor.txtAddress.Text.clear();
-    // As a person fills the editor: the type first (it enables and disables the boxes), then
-    // the boxes that take input, then full screen (which turns the size boxes off).
+    // As quillona-cli add fills the editor: the type first (it relabels and refills boxes),
+    // then the boxes, then full screen. The size boxes take the text as the file spells it, so
+    // that OK refuses what is not a number.
     if (a.type) {
         editor.cmLinkType.ListIndex = *a.type;
         editor.cmLinkType_Click();
     }
-    if (a.authentication && editor.cbAuthentication.Enabled) {
+    if (a.authentication) {
         editor.cbAuthentication.ListIndex = *a.authentication;
     }
     editor.txtTitle.Text = a.title;
@@ -111,11 +112,11 @@ std::optional<std::u16string> AddThroughEditor(clsAccounts& store, const Importe
          {std::pair{&a.username, &editor.txtUsername}, std::pair{&a.domain, &editor.txtDomain},
           std::pair{&a.width, &editor.txtDesktopWidth},
           std::pair{&a.height, &editor.txtDesktopHeight}}) {
-        if (*value && box->Enabled) {
+        if (*value) {
             box->Text = **value;
         }
     }
-    if (a.fullScreen && editor.chkScreen.Visible) {
+    if (a.fullScreen) {
         editor.chkScreen.Value = *a.fullScreen;
         editor.chkScreen_Click();
     }
