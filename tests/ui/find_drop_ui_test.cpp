@@ -153,7 +153,9 @@ TEST(FindDropUiTest, DroppedFilesBecomeAccountsAndTheWindowTellsWhatItDid) {
         0u)
         << testing::Utf8(prompt.asked[0].text);
     EXPECT_EQ(prompt.asked[0].icon, PromptIcon::kWarning);
-    ASSERT_EQ(list->model()->rowCount(), 3) << "the list shows the new accounts";
+    ASSERT_EQ(list->model()->rowCount(), 3);
+    EXPECT_TRUE(list->visualRect(list->model()->index(2, 0)).isValid())
+        << "the view shows the new rows";
     EXPECT_EQ(list->model()->index(1, 0).data().toString(), QStringLiteral("lab"));
     EXPECT_EQ(list->model()->index(2, 1).data().toString(), QStringLiteral("10.0.0.3"));
 
