@@ -153,13 +153,15 @@ frmMain::frmMain(LaunchHost& host, Prompt& prompt, std::u16string programFolder)
     connect(menu_.mnuAbout, &QAction::triggered, this, [this] { Do(model_.mnuAbout_Click()); });
     connect(menu_.mnuExit, &QAction::triggered, this, [this] { Do(model_.mnuExit_Click()); });
 
-    // Ctrl+F opens the find box; F3 and Shift+F3 go on finding from the list too.
+    // Ctrl+F opens the find box; F3 and Shift+F3 go on finding from the list too, once the box
+    // holds a text (until then they open it).
+    const auto boxHasText = [this] { return find_ && find_->model().cmdFindNext.Enabled; };
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this), &QShortcut::activated, this,
             &frmMain::OpenFind);
     connect(new QShortcut(QKeySequence(Qt::Key_F3), this), &QShortcut::activated, this,
-            [this] { find_ ? find_->cmdFindNext_Click() : OpenFind(); });
+            [this, boxHasText] { boxHasText() ? find_->cmdFindNext_Click() : OpenFind(); });
     connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), this), &QShortcut::activated, this,
-            [this] { find_ ? find_->cmdFindPrevious_Click() : OpenFind(); });
+            [this, boxHasText] { boxHasText() ? find_->cmdFindPrevious_Click() : OpenFind(); });
     setAcceptDrops(true);
 
     model_.Form_Load();

@@ -96,11 +96,19 @@ TEST(FindDropUiTest, CtrlFOpensTheFindBoxWhoseKeysSelectAndScrollToRows) {
     EXPECT_TRUE(InView(list, 199));
     EXPECT_TRUE(prompt.asked.empty());
 
+    // F3 in the main window goes on with the box's text.
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    QTest::keyClick(list, Qt::Key_F3);
+    EXPECT_EQ(ShownRow(list), 19);
+    box->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+
     // A text nothing holds: the status while typing, the message on Enter.
     box->ui()->txtFind->selectAll();
     QTest::keyClicks(box->ui()->txtFind, QStringLiteral("nowhere"));
     EXPECT_EQ(box->ui()->lblStatus->text(), QStringLiteral("找不到：nowhere"));
-    EXPECT_EQ(ShownRow(list), 199);
+    EXPECT_EQ(ShownRow(list), 19);
     QTest::keyClick(box->ui()->txtFind, Qt::Key_Return);
     ASSERT_EQ(prompt.asked.size(), 1u);
     EXPECT_EQ(prompt.asked[0].text, u"找不到：nowhere");
