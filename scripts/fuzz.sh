@@ -6,6 +6,7 @@
 #   accounts_reader  the whole file (cipher, code page, lines), from the fixture      1/2
 #   hex_text         the hex text reader                                              1/4
 #   cookie_jar       the cookie jar (cookies.txt), from the test fixture              1/2
+#   account_import   the import's .rdp, .remmina and CSV readers, from small samples  1/4
 # Everything generated (seeds, corpora, crash inputs) stays in build-fuzz.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -17,7 +18,7 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
   "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" \
   >/dev/null
 cmake --build "$build" -j2 --target accounts_text_fuzz wine_registry_fuzz accounts_reader_fuzz \
-  hex_text_fuzz cookie_jar_fuzz fuzz_seeds
+  hex_text_fuzz cookie_jar_fuzz account_import_fuzz fuzz_seeds
 
 seeds="$build/seeds"
 rm -rf "$seeds"
@@ -45,3 +46,4 @@ run wine_registry "$((seconds * 3 / 4))" -dict="$root/fuzz/wine_registry.dict"
 run accounts_reader "$((seconds / 2))"
 run hex_text "$((seconds / 4))"
 run cookie_jar "$((seconds / 2))" -dict="$root/fuzz/cookie_jar.dict"
+run account_import "$((seconds / 4))" -dict="$root/fuzz/account_import.dict"

@@ -120,10 +120,14 @@ const std::vector<Command>& LaunchCommands() {
     static const std::vector<Command> commands = {
         {"rdp-blob encrypt", "TEXT", RdpBlobEncrypt},
         {"rdp-blob decrypt", "HEX", RdpBlobDecrypt},
-        {"rdp-file", "N",
-         [](Invocation& i) { return WithPosition(i, "rdp-file N", 0, Access::kRead, RdpFile); }},
-        {"connect", "N",
-         [](Invocation& i) { return WithPosition(i, "connect N", 0, Access::kWrite, Connect); }},
+        {"rdp-file", "N | --by-title TITLE",
+         [](Invocation& i) {
+             return WithAccount(i, "rdp-file N | --by-title TITLE", Access::kRead, RdpFile);
+         }},
+        {"connect", "N | --by-title TITLE",
+         [](Invocation& i) {
+             return WithAccount(i, "connect N | --by-title TITLE", Access::kWrite, Connect);
+         }},
     };
     return commands;
 }

@@ -1,5 +1,5 @@
-// The account and settings commands: list, show, password, add, edit, remove, up, down, check,
-// settings, set, set-password, clear-password.
+// The account and settings commands: list, find, show, password, add, import, edit, remove, up,
+// down, check, settings, set, set-password, clear-password.
 //
 // Each command loads Profiles/Accounts.dat, passes the management password gate when a password
 // is set, does its work with the account editor's and the advanced settings' rules, and saves
@@ -8,13 +8,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Host.h"
 #include "app/basMainService.h"
 #include "cli/cli.h"
 #include "cli/store_gate.h"
 #include "crypto/clsAES.h"
+#include "forms/AccountImporter.h"
 #include "forms/frmAdvancedModel.h"
+#include "forms/frmFindModel.h"
 #include "forms/frmLoginModel.h"
 #include "forms/frmNewAccountsModel.h"
 #include "launch/basConnection.h"
@@ -31,6 +34,8 @@ namespace {
 using basMainService::NumberText;
 
 constexpr char16_t kNoSuchPosition[] = u"没有这个位置的账号：";
+constexpr char16_t kNoSuchTitle[] = u"没有这个名称的账号：";
+constexpr char16_t kSharedTitle[] = u"有多个账号使用这个名称：";
 
 std::u16string_view BooleanText(bool value) {
     return value ? u"True" : u"False";
@@ -125,6 +130,13 @@ int NoSuchAccount(Invocation& inv, std::u16string_view position) {
     return inv.Fail(kNoSuchPosition + std::u16string(position));
 }
 
+// One line of `list`: position, title, address, type code, checked, separated by tabs.
+std::u16string ListLine(const clsAccounts& store, std::int16_t p) {
+    return NumberText(p) + u"\t" + store.GetTitleByPosition(p) + u"\t" +
+           store.GetAddressByPosition(p) + u"\t" + NumberText(store.GetTypesByPosition(p)) + u"\t" +
+           std::u16string(BooleanText(store.GetCheckedByPosition(p)));
+}
+
 int List(Invocation& inv) {
     const auto a = ParseArgs(inv.args, {}, {});
     if (!a || !a->positional.empty()) {
@@ -135,9 +147,26 @@ int List(Invocation& inv) {
         return *refused;
     }
     for (std::int16_t p = 1; p > 0 && p <= store.TotalAccounts(); ++p) {
-        inv.Print(NumberText(p) + u"\t" + store.GetTitleByPosition(p) + u"\t" +
-                  store.GetAddressByPosition(p) + u"\t" + NumberText(store.GetTypesByPosition(p)) +
-                  u"\t" + std::u16string(BooleanText(store.GetCheckedByPosition(p))));
+        inv.Print(ListLine(store, p));
+    }
+    return kSuccess;
+}
+
+// find TEXT: the accounts whose title or address holds the text, ASCII letters in either case,
+// as `list` shows them.
+int Find(Invocation& inv) {
+    const auto a = ParseArgs(inv.args, {}, {});
+    if (!a || a->positional.size() != 1) {
+        return inv.Usage("find TEXT");
+    }
+    clsAccounts store(inv.profile);
+    if (const auto refused = Open(inv, store, Access::kRead)) {
+        return *refused;
+    }
+    for (std::int16_t p = 1; p > 0 && p <= store.TotalAccounts(); ++p) {
+        if (forms::AccountMatches(store, p, a->positional[0])) {
+            inv.Print(ListLine(store, p));
+        }
     }
     return kSuccess;
 }
@@ -284,6 +313,31 @@ int Edit(Invocation& inv) {
     editor.Form_Activate();
     FillEditor(inv, *a, editor);
     return PressOK(inv, store, editor);
+}
+
+// import FILE...: every account the files give, through the editor's OK, saved once at the
+// end. What was skipped goes to standard error as it happens, the count to standard output
+// after the save; the status is 1 when anything was skipped.
+int Import(Invocation& inv) {
+    const auto a = ParseArgs(inv.args, {}, {});
+    if (!a || a->positional.empty()) {
+        return inv.Usage("import FILE...");
+    }
+    clsAccounts store(inv.profile);
+    if (const auto refused = Open(inv, store, Access::kWrite)) {
+        return *refused;
+    }
+    const forms::ImportReport report = forms::ImportAccounts(store, a->positional, SystemClock());
+    for (const forms::ImportSkip& skip : report.skipped) {
+        inv.Fail(forms::SkipText(skip));
+    }
+    if (report.added > 0) {
+        if (const int saved = Save(inv, store); saved != kSuccess) {
+            return saved;
+        }
+    }
+    inv.Print(forms::ImportedText(report.added));
+    return report.skipped.empty() ? kSuccess : kFailed;
 }
 
 int RemoveAccount(Invocation& inv, clsAccounts& s, std::int16_t p) {
@@ -486,6 +540,44 @@ int WithPosition(Invocation& inv, const char* usage, std::size_t extra, Access a
     return work(inv, store, *position);
 }
 
+int WithAccount(Invocation& inv, const char* usage, Access access,
+                int (*work)(Invocation&, clsAccounts&, std::int16_t)) {
+    const auto a = ParseArgs(inv.args, {}, {"--by-title"});
+    const auto title = a ? a->Value("--by-title") : std::nullopt;
+    if (!a || (title && !a->positional.empty()) ||
+        (!title && (a->positional.size() != 1 || !IsPositionText(a->positional[0])))) {
+        return inv.Usage(usage);
+    }
+    clsAccounts store(inv.profile);
+    if (const auto refused = Open(inv, store, access)) {
+        return *refused;
+    }
+    if (!title) {
+        const auto position = HeldPosition(store, a->positional[0]);
+        if (!position) {
+            return NoSuchAccount(inv, a->positional[0]);
+        }
+        return work(inv, store, *position);
+    }
+    std::vector<std::int16_t> found;
+    for (std::int16_t p = 1; p > 0 && p <= store.TotalAccounts(); ++p) {
+        if (store.GetTitleByPosition(p) == *title) {
+            found.push_back(p);
+        }
+    }
+    if (found.empty()) {
+        return inv.Fail(kNoSuchTitle + *title);
+    }
+    if (found.size() > 1) {
+        std::u16string positions;
+        for (const std::int16_t p : found) {
+            positions += (positions.empty() ? u"" : u"、") + NumberText(p);
+        }
+        return inv.Fail(kSharedTitle + *title + u"，位置：" + positions);
+    }
+    return work(inv, store, found.front());
+}
+
 std::optional<int> OpenAccounts(Invocation& inv, clsAccounts& store, Access access) {
     return Open(inv, store, access);
 }
@@ -497,11 +589,17 @@ int SaveAccounts(Invocation& inv, clsAccounts& store) {
 const std::vector<Command>& StoreCommands() {
     static const std::vector<Command> commands = {
         {"list", "", List},
-        {"show", "N",
-         [](Invocation& i) { return WithPosition(i, "show N", 0, Access::kRead, Show); }},
-        {"password", "N",
-         [](Invocation& i) { return WithPosition(i, "password N", 0, Access::kRead, Password); }},
+        {"find", "TEXT", Find},
+        {"show", "N | --by-title TITLE",
+         [](Invocation& i) {
+             return WithAccount(i, "show N | --by-title TITLE", Access::kRead, Show);
+         }},
+        {"password", "N | --by-title TITLE",
+         [](Invocation& i) {
+             return WithAccount(i, "password N | --by-title TITLE", Access::kRead, Password);
+         }},
         {"add", kAddUsage + 4, Add},
+        {"import", "FILE...", Import},
         {"edit", kEditUsage + 5, Edit},
         {"remove", "N",
          [](Invocation& i) {

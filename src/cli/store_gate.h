@@ -32,4 +32,11 @@ int SaveAccounts(Invocation& inv, clsAccounts& store);
 int WithPosition(Invocation& inv, const char* usage, std::size_t extra, Access access,
                  int (*work)(Invocation&, clsAccounts&, std::int16_t));
 
+// The commands that take one account by its position N or, with --by-title TITLE, by its exact
+// title (as the list shows it, trimmed): a title that no account has is refused
+// ("没有这个名称的账号：" and the title), and so is one that several accounts share, with their
+// positions.
+int WithAccount(Invocation& inv, const char* usage, Access access,
+                int (*work)(Invocation&, clsAccounts&, std::int16_t));
+
 }  // namespace quillona::cli

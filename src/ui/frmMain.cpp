@@ -3,11 +3,16 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QShortcut>
 
 #include "app/basMainService.h"
+#include "forms/AccountImporter.h"
+#include "platform/files.h"
 #include "store/clsAccounts.h"
 #include "ui/WindowServices.h"
 #include "ui/frmAbout.h"
@@ -31,6 +36,18 @@ int Px(int twips) {
 void Apply(QPushButton* button, const forms::ControlState& state) {
     button->setEnabled(state.Enabled);
     button->setText(QString::fromStdU16String(state.Caption));
+}
+
+// The local files among the dragged URLs, as the core's path texts.
+std::vector<std::u16string> DroppedFiles(const QMimeData* data) {
+    std::vector<std::u16string> files;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) {
+            const QByteArray native = QFile::encodeName(url.toLocalFile());
+            files.push_back(platform::FromNativePath(native.toStdString()));
+        }
+    }
+    return files;
 }
 
 }  // namespace
@@ -141,11 +158,52 @@ frmMain::frmMain(LaunchHost& host, Prompt& prompt, std::u16string programFolder)
     connect(menu_.mnuAbout, &QAction::triggered, this, [this] { Do(model_.mnuAbout_Click()); });
     connect(menu_.mnuExit, &QAction::triggered, this, [this] { Do(model_.mnuExit_Click()); });
 
+    // Ctrl+F opens the find box; F3 and Shift+F3 go on finding from the list too, once the box
+    // holds a text (until then they open it).
+    const auto boxHasText = [this] { return find_ && find_->model().cmdFindNext.Enabled; };
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this), &QShortcut::activated, this,
+            &frmMain::OpenFind);
+    connect(new QShortcut(QKeySequence(Qt::Key_F3), this), &QShortcut::activated, this,
+            [this, boxHasText] { boxHasText() ? find_->cmdFindNext_Click() : OpenFind(); });
+    connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), this), &QShortcut::activated, this,
+            [this, boxHasText] { boxHasText() ? find_->cmdFindPrevious_Click() : OpenFind(); });
+    setAcceptDrops(true);
+
     model_.Form_Load();
     Sync();
 }
 
 frmMain::~frmMain() = default;
+
+void frmMain::OpenFind() {
+    if (!find_) {
+        find_ = new frmFind(
+            model_, host_.accounts, prompt_, [this] { Sync(); }, this);
+    }
+    find_->Open();
+}
+
+void frmMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedFiles(event->mimeData()).empty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void frmMain::dropEvent(QDropEvent* event) {
+    const std::vector<std::u16string> files = DroppedFiles(event->mimeData());
+    if (files.empty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    // After the drop has ended: the source is not kept waiting while the message is shown.
+    QTimer::singleShot(0, this, [this, files] {
+        const forms::ImportMessage message =
+            forms::ImportDroppedFiles(host_.accounts, files, SystemClock());
+        list_.Rebuild();
+        Sync();
+        prompt_.MessageBox(message.text, kAppTitle, message.icon, PromptButtons::kOk);
+    });
+}
 
 void frmMain::Sync() {
     syncing_ = true;

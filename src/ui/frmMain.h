@@ -17,6 +17,7 @@
 #include "ui/QtPrompt.h"
 #include "ui/ToolsPanel.h"
 #include "ui/cSysTray.h"
+#include "ui/frmFind.h"
 #include "ui/frmMenu.h"
 
 namespace Ui {
@@ -60,6 +61,9 @@ class frmMain final : public QWidget {
     void Restore();
     // Hides the window into the notification area.
     void MinimizeToTray();
+    // Ctrl+F: the find box, modeless over the window (made the first time).
+    void OpenFind();
+    frmFind* findBox() const { return find_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -67,6 +71,9 @@ class frmMain final : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Files dropped on the window are imported as accounts.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void Sync();
@@ -111,6 +118,7 @@ class frmMain final : public QWidget {
     QTimer slide_;
     QPointer<QDialog> openDialog_;
     ToolsPanel* tools_ = nullptr;  // owned by Frame2
+    QPointer<frmFind> find_;       // owned by the window
     bool syncing_ = false;
     bool closing_ = false;
 };

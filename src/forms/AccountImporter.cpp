@@ -1,0 +1,199 @@
+#include "forms/AccountImporter.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "app/basMainService.h"
+#include "forms/frmNewAccountsModel.h"
+#include "platform/files.h"
+#include "platform/utf.h"
+#include "store/clsAccounts.h"
+
+namespace quillona::forms {
+namespace {
+
+namespace fs = std::filesystem;
+using basMainService::NumberText;
+
+// The editor's message, kept instead of shown.
+class KeptMessage final : public Prompt {
+  public:
+    PromptAnswer MessageBox(const std::u16string& text, const std::u16string&, PromptIcon,
+                            PromptButtons buttons) override {
+        message = text;
+        return buttons == PromptButtons::kYesNo ? PromptAnswer::kNo : PromptAnswer::kOk;
+    }
+    std::u16string message;
+};
+
+enum class Kind { kNone, kRdp, kRemmina, kCsv };
+
+std::u16string LowerAscii(std::u16string text) {
+    for (char16_t& c : text) {
+        c = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+    }
+    return text;
+}
+
+Kind KindOf(const fs::path& file) {
+    const std::u16string extension = LowerAscii(platform::FromNativePath(file.extension()));
+    return extension == u".rdp"       ? Kind::kRdp
+           : extension == u".remmina" ? Kind::kRemmina
+           : extension == u".csv"     ? Kind::kCsv
+                                      : Kind::kNone;
+}
+
+// The machine's reason without the path that FileRead puts before it.
+std::u16string Reason(const platform::FileRead& read, const fs::path& file) {
+    const std::u16string prefix = platform::FromNativePath(file) + u": ";
+    return read.error.starts_with(prefix) ? read.error.substr(prefix.size()) : read.error;
+}
+
+void ImportFile(clsAccounts& store, const std::u16string& name, const fs::path& file,
+                const Clock& clock, ImportReport& report) {
+    const Kind kind = KindOf(file);
+    if (kind == Kind::kNone) {
+        report.skipped.push_back({name, 0, kNotImportable});
+        return;
+    }
+    const platform::FileRead read = platform::ReadFileBytes(file);
+    if (read.status != platform::ReadStatus::kOk) {
+        report.skipped.push_back({name, 0, kCannotReadFile + Reason(read, file)});
+        return;
+    }
+    // The title a connection file or a profile without a name gets: the file's own name.
+    const std::u16string title = platform::FromNativePath(file.filename().replace_extension());
+    const ImportedFile imported = kind == Kind::kRdp       ? ReadRdpFile(read.bytes, title)
+                                  : kind == Kind::kRemmina ? ReadRemminaProfile(read.bytes, title)
+                                                           : ReadCsvAccounts(read.bytes);
+    // The file's entries in the order they stand in it.
+    std::size_t refused = 0;
+    for (const ImportedAccount& account : imported.accounts) {
+        while (refused < imported.refused.size() && imported.refused[refused].line < account.line) {
+            report.skipped.push_back(
+                {name, imported.refused[refused].line, imported.refused[refused].reason});
+            ++refused;
+        }
+        if (const auto message = AddThroughEditor(store, account, clock)) {
+            report.skipped.push_back({name, account.line, *message});
+        } else {
+            ++report.added;
+        }
+    }
+    for (; refused < imported.refused.size(); ++refused) {
+        report.skipped.push_back(
+            {name, imported.refused[refused].line, imported.refused[refused].reason});
+    }
+}
+
+}  // namespace
+
+std::optional<std::u16string> AddThroughEditor(clsAccounts& store, const ImportedAccount& a,
+                                               const Clock& clock) {
+    frmNewAccountsModel editor(store);
+    editor.Form_Load();
+    // The sample name and address are not the file's.
+    editor.txtTitle.Text.clear();
+    editor.txtAddress.Text.clear();
+    // As quillona-cli add fills the editor: the type first (it relabels and refills boxes),
+    // then the boxes, then full screen. The size boxes take the text as the file spells it, so
+    // that OK refuses what is not a number.
+    if (a.type) {
+        editor.cmLinkType.ListIndex = *a.type;
+        editor.cmLinkType_Click();
+    }
+    if (a.authentication) {
+        editor.cbAuthentication.ListIndex = *a.authentication;
+    }
+    editor.txtTitle.Text = a.title;
+    editor.txtAddress.Text = a.address;
+    for (const auto& [value, box] :
+         {std::pair{&a.username, &editor.txtUsername}, std::pair{&a.domain, &editor.txtDomain},
+          std::pair{&a.width, &editor.txtDesktopWidth},
+          std::pair{&a.height, &editor.txtDesktopHeight}}) {
+        if (*value) {
+            box->Text = **value;
+        }
+    }
+    if (a.fullScreen) {
+        editor.chkScreen.Value = *a.fullScreen;
+        editor.chkScreen_Click();
+    }
+    KeptMessage prompt;
+    if (editor.cmdOK_Click(prompt, clock)) {
+        return std::nullopt;
+    }
+    return prompt.message;
+}
+
+ImportReport ImportAccounts(clsAccounts& store, const std::vector<std::u16string>& paths,
+                            const Clock& clock) {
+    ImportReport report;
+    for (const std::u16string& name : paths) {
+        const fs::path path = platform::ToNativePath(name);
+        std::error_code ec;
+        if (!fs::is_directory(path, ec)) {
+            ImportFile(store, name, path, clock, report);
+            continue;
+        }
+        std::vector<fs::path> files;
+        for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code entry;
+            if (KindOf(it->path()) != Kind::kNone && !it->is_directory(entry)) {
+                files.push_back(it->path().filename());
+            }
+        }
+        if (ec) {
+            report.skipped.push_back(
+                {name, 0, kCannotReadFile + platform::Utf8ToUtf16(ec.message())});
+            continue;
+        }
+        std::sort(files.begin(), files.end());
+        for (const fs::path& file : files) {
+            ImportFile(store, platform::FromNativePath(path / file), path / file, clock, report);
+        }
+    }
+    return report;
+}
+
+std::u16string ImportedText(int added) {
+    return u"已导入 " + NumberText(added) + u" 个账号。";
+}
+
+std::u16string SkipText(const ImportSkip& skip) {
+    std::u16string text = skip.file;
+    if (skip.line > 0) {
+        text += u" 第 " + NumberText(skip.line) + u" 行";
+    }
+    return text + u"：" + skip.reason;
+}
+
+std::u16string ReportText(const ImportReport& report) {
+    std::u16string text = ImportedText(report.added);
+    if (!report.skipped.empty()) {
+        text += u"\n";
+        text += kNotImported;
+        for (const ImportSkip& skip : report.skipped) {
+            text += u"\n" + SkipText(skip);
+        }
+    }
+    return text;
+}
+
+ImportMessage ImportDroppedFiles(clsAccounts& store, const std::vector<std::u16string>& paths,
+                                 const Clock& clock) {
+    const ImportReport report = ImportAccounts(store, paths, clock);
+    ImportMessage message{ReportText(report),
+                          report.skipped.empty() ? PromptIcon::kInformation : PromptIcon::kWarning};
+    if (report.added > 0) {
+        const SaveResult saved = store.SaveAccounts();
+        if (!saved.ok) {
+            message.text += u"\n" + saved.error;
+            message.icon = PromptIcon::kWarning;
+        }
+    }
+    return message;
+}
+
+}  // namespace quillona::forms
