@@ -16,6 +16,7 @@
 #include "win32ui/Program.h"
 #include "win32ui/Text.h"
 #include "win32ui/Win.h"
+#include "win32ui/Win32FileDialog.h"
 #include "win32ui/WindowServices.h"
 #include "win32ui/cSysTray.h"
 #include "win32ui/frmLogin.h"
@@ -160,6 +161,29 @@ void ActWhenShown(HWND dialog, std::function<void(HWND)> act) {
         }
     });
 }
+
+// A picker that answers as told, in turn ("" when nothing is left), and records what it was
+// asked.
+class ScriptedPicker final : public forms::FilePicker {
+  public:
+    struct Asked {
+        bool openMode;
+        std::u16string title, filter, initialPath;
+    };
+    std::u16string BrowseForFile(bool openMode, const std::u16string& title,
+                                 const std::u16string& filter,
+                                 const std::u16string& initialPath) override {
+        asked.push_back({openMode, title, filter, initialPath});
+        if (answers.empty()) {
+            return u"";
+        }
+        std::u16string a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    std::deque<std::u16string> answers;
+    std::vector<Asked> asked;
+};
 
 class Win32Face : public ::testing::Test {
   protected:
@@ -576,6 +600,242 @@ TEST_F(Win32Face, StartUpShowsTheGateAndASecondStartFindsTheFirst) {
     SetText(GetDlgItem(program.gate()->hwnd(), IDC_txtPassword), u"secret");
     Click(GetDlgItem(program.gate()->hwnd(), IDC_cmdOK));
     EXPECT_TRUE(IsWindowVisible(program.main()->hwnd()));
+}
+
+// The settings dialog: the password panel opened, a mismatch refused with the dialog kept open
+// and the new password's box focused, then the same password twice stores its digest and the
+// option ticked; the main window is shown afterwards.
+TEST_F(Win32Face, SettingsStoreAPasswordSetThroughThePanel) {
+    frmMain& main = Open();
+    struct Seen {
+        std::u16string caption, button, tips;
+        bool newShown = true, oldShown = true, oldEnabled = true, browseEnabled = true;
+    } atLoad, opened;
+    bool openAfterMismatch = false, newFocused = false;
+    DWORD selStart = 1, selEnd = 0;
+    const auto look = [](HWND d) {
+        Seen s;
+        s.caption = GetText(d);
+        s.button = GetText(GetDlgItem(d, IDC_cmdSetPassword));
+        s.tips = GetText(GetDlgItem(d, IDC_lblTips));
+        s.newShown = IsWindowVisible(GetDlgItem(d, IDC_txtNewPassword)) != FALSE;
+        s.oldShown = IsWindowVisible(GetDlgItem(d, IDC_txtOldPassword)) != FALSE;
+        s.oldEnabled = IsWindowEnabled(GetDlgItem(d, IDC_txtOldPassword)) != FALSE;
+        s.browseEnabled = IsWindowEnabled(GetDlgItem(d, IDC_cmdAdvBrowse)) != FALSE;
+        return s;
+    };
+    SetDialogShownHook([&](HWND dialog, int id) {
+        if (id != IDD_ADVANCED) {
+            return;
+        }
+        ActWhenShown(dialog, [&](HWND d) {
+            atLoad = look(d);
+            Click(GetDlgItem(d, IDC_cmdSetPassword));
+            opened = look(d);
+            Screenshot(d, "advanced");
+            SetText(GetDlgItem(d, IDC_txtNewPassword), u"secret");
+            SetText(GetDlgItem(d, IDC_txtConfirm), u"Secret");
+            Click(GetDlgItem(d, IDC_cmdAdvOK));
+            openAfterMismatch = IsWindow(d) && IsWindowVisible(d);
+            newFocused = GetFocus() == GetDlgItem(d, IDC_txtNewPassword);
+            SendDlgItemMessageW(d, IDC_txtNewPassword, EM_GETSEL,
+                                reinterpret_cast<WPARAM>(&selStart),
+                                reinterpret_cast<LPARAM>(&selEnd));
+            SetText(GetDlgItem(d, IDC_txtConfirm), u"secret");
+            Click(GetDlgItem(d, IDC_chkMinSysTray));
+            Click(GetDlgItem(d, IDC_cmdAdvOK));
+        });
+    });
+    Click(C(IDC_cmdAdvanced));
+
+    EXPECT_EQ(atLoad.caption, u"高级设置");
+    EXPECT_EQ(atLoad.button, u"设置管理密码(&S)");
+    EXPECT_EQ(atLoad.tips, u"注意:新密码为空表示无需密码进入");
+    EXPECT_FALSE(atLoad.newShown);
+    EXPECT_FALSE(atLoad.oldShown);
+    EXPECT_FALSE(atLoad.browseEnabled);
+    EXPECT_EQ(opened.button, u"取消管理密码(&C)");
+    EXPECT_TRUE(opened.newShown);
+    EXPECT_TRUE(opened.oldShown);
+    EXPECT_FALSE(opened.oldEnabled);  // nothing to give while no password is set
+
+    ASSERT_EQ(prompt_.shown.size(), 1u);
+    EXPECT_EQ(prompt_.shown[0].text, u"两次输入的新密码不一致,请重新输入!");
+    EXPECT_EQ(prompt_.shown[0].title, u"设置密码");
+    EXPECT_TRUE(openAfterMismatch);
+    EXPECT_TRUE(newFocused);
+    EXPECT_EQ(selStart, 0u);
+    EXPECT_EQ(selEnd, 6u);
+
+    EXPECT_EQ(p_.accounts.Settings().LoginPwd, u"5ebe2294ecd0e0f08eab7690d2a6ee69");
+    EXPECT_TRUE(p_.accounts.Settings().IsMinSysTray);
+    EXPECT_TRUE(IsWindowVisible(main.hwnd()));
+}
+
+// The program list: its rows, a program picked for the selected row, a press outside the rows
+// turning Browse and Clear off again, and Cancel storing nothing of what was changed.
+TEST_F(Win32Face, SettingsProgramListAndCancel) {
+    p_.accounts.QQPath(u"C:\\QQ\\QQ.exe");
+    Open();
+    ScriptedPicker picker;
+    picker.answers = {u"D:\\Tools\\TM.EXE"};
+    main_->SetFilePicker(picker);
+    const std::u16string pwdBefore = p_.accounts.Settings().LoginPwd;
+    const std::u16string tmBefore = p_.accounts.TMPath();
+    const bool topBefore = p_.accounts.Settings().IsWindowTop;
+    std::vector<std::u16string> rows;
+    std::u16string pickedRow;
+    bool browseOnSelect = false, clearOnSelect = false;
+    bool browseAfterOutside = true, clearAfterOutside = true;
+    int selectedAfterOutside = 0;
+    SetDialogShownHook([&](HWND dialog, int id) {
+        if (id != IDD_ADVANCED) {
+            return;
+        }
+        ActWhenShown(dialog, [&](HWND d) {
+            HWND list = GetDlgItem(d, IDC_lvParameter);
+            for (int i = 0; i < ListView_GetItemCount(list); ++i) {
+                rows.push_back(ItemText(list, i, 0) + u"|" + ItemText(list, i, 1));
+            }
+            ListView_SetItemState(list, 1, LVIS_SELECTED | LVIS_FOCUSED,
+                                  LVIS_SELECTED | LVIS_FOCUSED);
+            browseOnSelect = IsWindowEnabled(GetDlgItem(d, IDC_cmdAdvBrowse)) != FALSE;
+            clearOnSelect = IsWindowEnabled(GetDlgItem(d, IDC_cmdAdvClear)) != FALSE;
+            Click(GetDlgItem(d, IDC_cmdAdvBrowse));
+            pickedRow = ItemText(list, 1, 1);
+
+            RECT last, client;
+            ListView_GetItemRect(list, 2, &last, LVIR_BOUNDS);
+            GetClientRect(list, &client);
+            const int y = last.bottom + 4;
+            if (y < client.bottom) {
+                SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, y));
+                SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(10, y));
+            }
+            browseAfterOutside = IsWindowEnabled(GetDlgItem(d, IDC_cmdAdvBrowse)) != FALSE;
+            clearAfterOutside = IsWindowEnabled(GetDlgItem(d, IDC_cmdAdvClear)) != FALSE;
+            selectedAfterOutside = ListView_GetNextItem(list, -1, LVNI_SELECTED);
+
+            Click(GetDlgItem(d, IDC_chkWindowTop));
+            Click(GetDlgItem(d, IDC_cmdSetPassword));
+            SetText(GetDlgItem(d, IDC_txtNewPassword), u"x");
+            SetText(GetDlgItem(d, IDC_txtConfirm), u"x");
+            Click(GetDlgItem(d, IDC_cmdAdvCancel));
+        });
+    });
+    Click(C(IDC_cmdAdvanced));
+
+    EXPECT_EQ(rows, (std::vector<std::u16string>{u"QQ|C:\\QQ\\QQ.exe", u"TM|" + tmBefore,
+                                                 u"QQ游戏|" + p_.accounts.QQGamePath()}));
+    EXPECT_TRUE(browseOnSelect);
+    EXPECT_TRUE(clearOnSelect);
+    ASSERT_EQ(picker.asked.size(), 1u);
+    EXPECT_TRUE(picker.asked[0].openMode);
+    EXPECT_EQ(picker.asked[0].title, u"打开文件");
+    EXPECT_EQ(picker.asked[0].filter, u"可执行文件(*.exe)|*.exe|所有文件(*.*)|*.*");
+    EXPECT_EQ(picker.asked[0].initialPath, tmBefore);
+    EXPECT_EQ(pickedRow, u"D:\\Tools\\TM.EXE");
+    EXPECT_FALSE(browseAfterOutside);
+    EXPECT_FALSE(clearAfterOutside);
+    EXPECT_EQ(selectedAfterOutside, -1);
+
+    EXPECT_TRUE(prompt_.shown.empty());
+    EXPECT_EQ(p_.accounts.TMPath(), tmBefore);
+    EXPECT_EQ(p_.accounts.Settings().LoginPwd, pwdBefore);
+    EXPECT_EQ(p_.accounts.Settings().IsWindowTop, topBefore);
+}
+
+// The encryption window: AES on the text area and back, the cipher mode relabelling the
+// buttons and turning the key box off, the key label emptying the key, and the clipboard
+// buttons.
+TEST_F(Win32Face, EncryptionWindowCiphersTheTextAndRelabelsItsButtons) {
+    Open();
+    const std::u16string text = u"你好, world";
+    std::u16string caption, key, cipherText, plainText, keyAfterLabel, pasted;
+    std::vector<std::u16string> rdpCaptions, aesCaptions;
+    bool keyEnabledInRdp = true, keyEnabledInAes = false;
+    SetDialogShownHook([&](HWND dialog, int id) {
+        if (id != IDD_ENCRYPTION) {
+            return;
+        }
+        ActWhenShown(dialog, [&](HWND d) {
+            Screenshot(d, "encryption");
+            caption = GetText(d);
+            key = GetText(GetDlgItem(d, IDC_txtKey));
+            HWND contents = GetDlgItem(d, IDC_txtContents);
+            SetText(contents, text);
+            Click(GetDlgItem(d, IDC_cmdEncrypt));
+            cipherText = GetText(contents);
+            Click(GetDlgItem(d, IDC_cmdDecrypt));
+            plainText = GetText(contents);
+
+            Click(GetDlgItem(d, IDC_chkCrypt32));
+            rdpCaptions = {GetText(GetDlgItem(d, IDC_cmdEncrypt)),
+                           GetText(GetDlgItem(d, IDC_cmdDecrypt))};
+            keyEnabledInRdp = IsWindowEnabled(GetDlgItem(d, IDC_txtKey)) != FALSE;
+            Click(GetDlgItem(d, IDC_chkCrypt32));
+            aesCaptions = {GetText(GetDlgItem(d, IDC_cmdEncrypt)),
+                           GetText(GetDlgItem(d, IDC_cmdDecrypt))};
+            keyEnabledInAes = IsWindowEnabled(GetDlgItem(d, IDC_txtKey)) != FALSE;
+
+            SendMessageW(d, WM_COMMAND, MAKEWPARAM(IDC_lblPassword, STN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(d, IDC_lblPassword)));
+            keyAfterLabel = GetText(GetDlgItem(d, IDC_txtKey));
+
+            Click(GetDlgItem(d, IDC_cmdCopyAll));
+            Click(GetDlgItem(d, IDC_cmdClearText));
+            Click(GetDlgItem(d, IDC_cmdPlaster));
+            pasted = GetText(contents);
+            Click(GetDlgItem(d, IDC_cmdEncExit));
+        });
+    });
+    SendMessageW(main_->hwnd(), WM_COMMAND, IDM_mnuTools, 0);
+
+    EXPECT_EQ(caption, u"加密解密");
+    EXPECT_EQ(key, u"Zilivmj Gmyrrmkgwsv");
+    EXPECT_NE(cipherText, text);
+    EXPECT_FALSE(cipherText.empty());
+    EXPECT_EQ(plainText, text);
+    EXPECT_EQ(rdpCaptions, (std::vector<std::u16string>{u"RDP加密(&E)", u"RDP解密(&D)"}));
+    EXPECT_FALSE(keyEnabledInRdp);
+    EXPECT_EQ(aesCaptions, (std::vector<std::u16string>{u"AES加密(&E)", u"AES解密(&D)"}));
+    EXPECT_TRUE(keyEnabledInAes);
+    EXPECT_EQ(keyAfterLabel, u"");
+    EXPECT_EQ(pasted, text);
+    EXPECT_TRUE(prompt_.shown.empty());
+}
+
+// With "加密转换文件" ticked the ciphers work from file to file on the worker thread: the
+// window is off while the work runs and on again afterwards, and deciphering the enciphered
+// file gives the first file's bytes back.
+TEST_F(Win32Face, EncryptionWindowCiphersFilesOnAWorkerThread) {
+    Open();
+    const std::string bytes = "Quillona file work\r\n第二行\r\n";
+    testing::WriteBytes(p_.dir.path() / "in.txt", bytes);
+    bool enabledAfter = false;
+    SetDialogShownHook([&](HWND dialog, int id) {
+        if (id != IDD_ENCRYPTION) {
+            return;
+        }
+        ActWhenShown(dialog, [&](HWND d) {
+            Click(GetDlgItem(d, IDC_chkFiles));
+            SetText(GetDlgItem(d, IDC_txtInFiles), p_.dir.File("in.txt"));
+            SetText(GetDlgItem(d, IDC_txtOutFiles), p_.dir.File("out.dat"));
+            Click(GetDlgItem(d, IDC_cmdEncrypt));
+            SetText(GetDlgItem(d, IDC_txtInFiles), p_.dir.File("out.dat"));
+            SetText(GetDlgItem(d, IDC_txtOutFiles), p_.dir.File("back.txt"));
+            Click(GetDlgItem(d, IDC_cmdDecrypt));
+            enabledAfter = IsWindowEnabled(d) != FALSE;
+            Click(GetDlgItem(d, IDC_cmdEncExit));
+        });
+    });
+    Click(C(IDC_cmdOption));
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowEnabled(C(IDC_cmdOption)) != FALSE; }));
+    Click(C(IDC_cmdAdvanced));  // "工具(&T)" while the tools panel is in view
+    EXPECT_TRUE(enabledAfter);
+    ASSERT_TRUE(fs::exists(p_.dir.path() / "out.dat"));
+    EXPECT_NE(testing::ReadBytes(p_.dir.path() / "out.dat"), bytes);
+    EXPECT_EQ(testing::ReadBytes(p_.dir.path() / "back.txt"), bytes);
 }
 
 }  // namespace
