@@ -8,6 +8,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "win32ui/resource.h"
 
 #include <commctrl.h>
+#include <dlgs.h>
 
 namespace quillona::win32ui {
 namespace {
@@ -836,6 +838,172 @@ TEST_F(Win32Face, EncryptionWindowCiphersFilesOnAWorkerThread) {
     ASSERT_TRUE(fs::exists(p_.dir.path() / "out.dat"));
     EXPECT_NE(testing::ReadBytes(p_.dir.path() / "out.dat"), bytes);
     EXPECT_EQ(testing::ReadBytes(p_.dir.path() / "back.txt"), bytes);
+}
+
+// Drives the system's file dialog of this thread from a timer, as a user would: types a name
+// into it and presses OK, or cancels it. Any box the file dialog opens over itself is recorded
+// and closed; a file dialog still up after it was answered is cancelled.
+class FileDialogDriver {
+  public:
+    explicit FileDialogDriver(std::u16string typed) : typed_(std::move(typed)) {
+        Current() = this;
+        timer_ = SetTimer(nullptr, 0, 100, &FileDialogDriver::Tick);
+    }
+    ~FileDialogDriver() {
+        KillTimer(nullptr, timer_);
+        Current() = nullptr;
+    }
+    FileDialogDriver(const FileDialogDriver&) = delete;
+    FileDialogDriver& operator=(const FileDialogDriver&) = delete;
+
+    std::u16string title;                     // the file dialog's caption
+    std::vector<std::u16string> filterNames;  // its type list
+    std::vector<std::u16string> boxes;        // the captions of boxes it opened
+
+  private:
+    static FileDialogDriver*& Current() {
+        static FileDialogDriver* current = nullptr;
+        return current;
+    }
+    static BOOL CALLBACK Collect(HWND window, LPARAM data) {
+        wchar_t name[16] = {};
+        GetClassNameW(window, name, 16);
+        if (IsWindowVisible(window) && std::wstring_view(name) == L"#32770") {
+            reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
+        }
+        return TRUE;
+    }
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        FileDialogDriver* self = Current();
+        if (self == nullptr) {
+            return;
+        }
+        std::vector<HWND> dialogs;
+        EnumThreadWindows(GetCurrentThreadId(), &Collect, reinterpret_cast<LPARAM>(&dialogs));
+        for (HWND d : dialogs) {
+            if (GetDlgItem(d, cmb1) != nullptr && self->dialog_ == nullptr) {
+                self->dialog_ = d;
+            }
+        }
+        if (self->dialog_ == nullptr) {
+            return;
+        }
+        for (HWND d : dialogs) {
+            if (d != self->dialog_ && GetWindow(d, GW_OWNER) == self->dialog_) {
+                self->boxes.push_back(GetText(d));
+                PostMessageW(d, WM_COMMAND, IDOK, 0);
+                PostMessageW(d, WM_COMMAND, IDNO, 0);
+                return;
+            }
+        }
+        HWND d = self->dialog_;
+        if (self->ticks_++ > 0) {
+            PostMessageW(d, WM_COMMAND, IDCANCEL, 0);  // it did not take the answer
+            return;
+        }
+        self->title = GetText(d);
+        HWND types = GetDlgItem(d, cmb1);
+        const auto count = static_cast<int>(SendMessageW(types, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            std::wstring item(
+                static_cast<std::size_t>(SendMessageW(types, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+            SendMessageW(types, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+            self->filterNames.push_back(U(item.c_str()));
+        }
+        if (self->typed_.empty()) {
+            PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
+            return;
+        }
+        HWND name = GetDlgItem(d, edt1) != nullptr ? GetDlgItem(d, edt1) : GetDlgItem(d, cmb13);
+        SetText(name, self->typed_);
+        PostMessageW(d, WM_COMMAND, IDOK, 0);
+    }
+
+    std::u16string typed_;
+    UINT_PTR timer_ = 0;
+    HWND dialog_ = nullptr;
+    int ticks_ = 0;
+};
+
+// The system's open and save dialogs behind the picker's seam, under Wine: the title and the
+// type list from the request; open mode takes only an existing file; save mode takes a new
+// name and an existing file without a question of its own (the picker asks that).
+TEST(Win32FileDialogTest, OpenAndSaveTakeWhatTheirModeAllows) {
+    InitControlClasses();
+    testing::TempDir dir;
+    testing::WriteBytes(dir.path() / "there.txt", "x");
+    const std::u16string there = dir.File("there.txt");
+    const std::u16string missing = dir.File("missing.txt");
+    struct Case {
+        const char* name;
+        bool openMode;
+        std::u16string typed;  // "": cancelled
+        std::optional<std::u16string> chosen;
+        bool boxShown;
+    };
+    const Case cases[] = {
+        {"open an existing file", true, there, there, false},
+        {"open a missing file", true, missing, std::nullopt, true},
+        {"open cancelled", true, u"", std::nullopt, false},
+        {"save under a new name", false, missing, missing, false},
+        {"save over an existing file", false, there, there, false},
+        {"save cancelled", false, u"", std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Win32FileDialog dialog;
+        forms::FileDialogRequest request;
+        request.openMode = c.openMode;
+        request.title = u"打开文件";
+        request.filters = forms::ParseFilter(u"可执行文件(*.exe)|*.exe|所有文件(*.*)|*.*");
+        request.initialPath = dir.File("");
+        FileDialogDriver driver(c.typed);
+        const std::optional<std::u16string> chosen = dialog.Show(request);
+        EXPECT_EQ(driver.title, u"打开文件");
+        EXPECT_EQ(driver.filterNames,
+                  (std::vector<std::u16string>{u"可执行文件(*.exe)", u"所有文件(*.*)"}));
+        ASSERT_EQ(chosen.has_value(), c.chosen.has_value());
+        if (chosen) {
+            EXPECT_EQ(fs::path(*chosen), fs::path(*c.chosen));
+        }
+        EXPECT_EQ(!driver.boxes.empty(), c.boxShown);
+    }
+}
+
+TEST(Win32FileDialogTest, FilterTextEndsEachPartAndTheListWithANul) {
+    using namespace std::string_literals;
+    EXPECT_EQ(FilterText(forms::ParseFilter(u"可执行文件(*.exe)|*.exe|所有文件(*.*)|*.*")),
+              L"可执行文件(*.exe)\0*.exe\0所有文件(*.*)\0*.*\0\0"s);
+    EXPECT_EQ(FilterText(forms::ParseFilter(u"")), L"所有文件(*.*)\0*.*\0\0"s);
+}
+
+// The settings' Browse through the main window's own picker and the system's open dialog: the
+// chosen program lands in its row.
+TEST_F(Win32Face, SettingsBrowseGoesThroughTheSystemsOpenDialog) {
+    testing::WriteBytes(p_.dir.path() / "qq.exe", "MZ");
+    const std::u16string program = p_.dir.File("qq.exe");
+    Open();
+    std::u16string row;
+    std::unique_ptr<FileDialogDriver> driver;
+    SetDialogShownHook([&](HWND dialog, int id) {
+        if (id != IDD_ADVANCED) {
+            return;
+        }
+        ActWhenShown(dialog, [&](HWND d) {
+            HWND list = GetDlgItem(d, IDC_lvParameter);
+            ListView_SetItemState(list, 0, LVIS_SELECTED | LVIS_FOCUSED,
+                                  LVIS_SELECTED | LVIS_FOCUSED);
+            driver = std::make_unique<FileDialogDriver>(program);
+            Click(GetDlgItem(d, IDC_cmdAdvBrowse));
+            driver.reset();
+            row = ItemText(list, 0, 1);
+            Click(GetDlgItem(d, IDC_cmdAdvOK));
+        });
+    });
+    Click(C(IDC_cmdAdvanced));
+    EXPECT_EQ(fs::path(row), fs::path(program));
+    EXPECT_EQ(fs::path(p_.accounts.QQPath()), fs::path(program));
+    EXPECT_TRUE(prompt_.shown.empty());
 }
 
 }  // namespace
