@@ -1006,5 +1006,150 @@ TEST_F(Win32Face, SettingsBrowseGoesThroughTheSystemsOpenDialog) {
     EXPECT_TRUE(prompt_.shown.empty());
 }
 
+// quillona.exe as a process of its own, over a profile beside it: its main window is found by
+// its caption and driven from here with posted messages, as a user's keys and clicks would
+// reach it; what it saved on closing is read back with the store.
+class RunningProgram {
+  public:
+    explicit RunningProgram(const fs::path& exe) {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        std::wstring command = L"\"" + exe.wstring() + L"\"";
+        started_ = CreateProcessW(exe.wstring().c_str(), command.data(), nullptr, nullptr, FALSE, 0,
+                                  nullptr, exe.parent_path().wstring().c_str(), &startup,
+                                  &process_) != FALSE;
+    }
+    ~RunningProgram() {
+        if (started_) {
+            if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+                TerminateProcess(process_.hProcess, 99);  // a failed test leaves nothing behind
+                WaitForSingleObject(process_.hProcess, 5000);
+            }
+            CloseHandle(process_.hThread);
+            CloseHandle(process_.hProcess);
+        }
+    }
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    bool Started() const { return started_; }
+
+    // Its visible top-level window with this caption, waited for up to 30 seconds.
+    HWND FindWindowByCaption(const std::u16string& caption) const {
+        struct Search {
+            DWORD process;
+            std::u16string caption;
+            HWND found;
+        } search{process_.dwProcessId, caption, nullptr};
+        for (int i = 0; i < 300 && search.found == nullptr; ++i) {
+            EnumWindows(
+                [](HWND window, LPARAM data) -> BOOL {
+                    auto* s = reinterpret_cast<Search*>(data);
+                    DWORD owner = 0;
+                    GetWindowThreadProcessId(window, &owner);
+                    if (owner == s->process && IsWindowVisible(window) &&
+                        GetText(window) == s->caption) {
+                        s->found = window;
+                        return FALSE;
+                    }
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&search));
+            Sleep(100);
+        }
+        return search.found;
+    }
+
+    // Its exit code once it has ended, waited for up to 30 seconds; nothing while it runs.
+    std::optional<DWORD> Ended() const {
+        if (WaitForSingleObject(process_.hProcess, 30000) != WAIT_OBJECT_0) {
+            return std::nullopt;
+        }
+        DWORD code = 0;
+        GetExitCodeProcess(process_.hProcess, &code);
+        return code;
+    }
+
+  private:
+    PROCESS_INFORMATION process_{};
+    bool started_ = false;
+};
+
+// A control anywhere inside a window, by its id.
+HWND Descendant(HWND window, int id) {
+    struct Search {
+        int id;
+        HWND found;
+    } search{id, nullptr};
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            if (GetDlgCtrlID(child) == s->id) {
+                s->found = child;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Waits up to ten seconds for a state of another process's window.
+bool WaitFor(const std::function<bool()>& done) {
+    for (int i = 0; i < 100; ++i) {
+        if (done()) {
+            return true;
+        }
+        Sleep(100);
+    }
+    return done();
+}
+
+TEST(Win32Program, TicksMovesAndSavesOnClose) {
+    testing::Profile p;
+    AddAccount(p.accounts, Spec(u"一", u"10.0.0.1"));
+    AddAccount(p.accounts, Spec(u"二", u"10.0.0.2"));
+    ASSERT_TRUE(p.accounts.SaveAccounts().ok);
+    const fs::path exe = p.dir.path() / "quillona.exe";
+    fs::copy_file(fs::path("Z:" QUILLONA_EXE), exe);  // its Profiles folder is the one beside it
+
+    RunningProgram program(exe);
+    ASSERT_TRUE(program.Started());
+    HWND main = program.FindWindowByCaption(u"Corvane远程桌面连接工具");
+    ASSERT_NE(main, nullptr);
+    HWND list = Descendant(main, IDC_lvAccounts);
+    HWND down = Descendant(main, IDC_cmdDown);
+    HWND connect = Descendant(main, IDC_cmdConnection);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(down, nullptr);
+    ASSERT_EQ(ListView_GetItemCount(list), 2);
+    EXPECT_FALSE(IsWindowEnabled(connect));
+
+    // Home selects the first row, the space bar ticks it, "下移" moves it down.
+    PostMessageW(list, WM_KEYDOWN, VK_HOME, 0);
+    ASSERT_TRUE(WaitFor([&] { return ListView_GetNextItem(list, -1, LVNI_SELECTED) == 0; }));
+    PostMessageW(list, WM_KEYDOWN, VK_SPACE, 0);
+    PostMessageW(list, WM_KEYUP, VK_SPACE, 0);
+    ASSERT_TRUE(WaitFor([&] { return ListView_GetCheckState(list, 0) != FALSE; }));
+    EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(connect) != FALSE; }));
+    ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(down) != FALSE; }));
+    PostMessageW(down, BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return ListView_GetNextItem(list, -1, LVNI_SELECTED) == 1; }));
+
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    const std::optional<DWORD> code = program.Ended();
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(*code, 0u);
+
+    clsAccounts read(p.accounts.ProfileFolder());
+    ASSERT_TRUE(read.ReadAccounts().ok);
+    ASSERT_EQ(read.TotalAccounts(), 2);
+    EXPECT_EQ(read.GetTitleByPosition(1), u"二");
+    EXPECT_EQ(read.GetTitleByPosition(2), u"一");
+    EXPECT_FALSE(read.GetCheckedByPosition(1));
+    EXPECT_TRUE(read.GetCheckedByPosition(2));
+}
+
 }  // namespace
 }  // namespace quillona::win32ui
