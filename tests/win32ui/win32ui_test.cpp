@@ -18,6 +18,7 @@
 #include "win32ui/Text.h"
 #include "win32ui/Win.h"
 #include "win32ui/Win32FileDialog.h"
+#include "win32ui/Win32WorkRunner.h"
 #include "win32ui/WindowServices.h"
 #include "win32ui/cSysTray.h"
 #include "win32ui/frmLogin.h"
@@ -1149,6 +1150,42 @@ TEST(Win32Program, TicksMovesAndSavesOnClose) {
     EXPECT_EQ(read.GetTitleByPosition(2), u"一");
     EXPECT_FALSE(read.GetCheckedByPosition(1));
     EXPECT_TRUE(read.GetCheckedByPosition(2));
+}
+
+// The runner of file work: the window is off while the work runs on another thread, a progress
+// window shows what has been done once the work takes more than a moment, and afterwards the
+// window is on again and the progress gone. The worker looks at the windows while it runs.
+TEST(Win32WorkRunnerTest, DisablesTheWindowAndShowsProgressWhileWorking) {
+    InitControlClasses();
+    HWND window = CreateWindowExW(0, WC_STATICW, L"owner", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100,
+                                  nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    Win32WorkRunner runner;
+    runner.SetWindow(window);
+    const DWORD ui = GetCurrentThreadId();
+    bool ranElsewhere = false, disabledDuring = false, runningDuring = false;
+    LRESULT shownAt = -1;
+    runner.Run([&](const clsTransform::Progress& progress) {
+        ranElsewhere = GetCurrentThreadId() != ui;
+        disabledDuring = IsWindowEnabled(window) == FALSE;
+        runningDuring = runner.Running();
+        progress(1, 4);
+        Sleep(1200);
+        HWND shown = FindWindowW(nullptr, W(kWorkNote).c_str());
+        if (shown != nullptr) {
+            shownAt = SendMessageW(FindWindowExW(shown, nullptr, PROGRESS_CLASSW, nullptr),
+                                   PBM_GETPOS, 0, 0);
+        }
+        progress(4, 4);
+    });
+    EXPECT_TRUE(ranElsewhere);
+    EXPECT_TRUE(disabledDuring);
+    EXPECT_TRUE(runningDuring);
+    EXPECT_EQ(shownAt, 250);  // a quarter of 1000 steps
+    EXPECT_FALSE(runner.Running());
+    EXPECT_TRUE(IsWindowEnabled(window));
+    EXPECT_EQ(FindWindowW(nullptr, W(kWorkNote).c_str()), nullptr);
+    DestroyWindow(window);
 }
 
 }  // namespace
