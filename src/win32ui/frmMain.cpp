@@ -11,6 +11,8 @@
 #include "win32ui/Text.h"
 #include "win32ui/WindowServices.h"
 #include "win32ui/frmAbout.h"
+#include "win32ui/frmAdvanced.h"
+#include "win32ui/frmEncryption.h"
 #include "win32ui/frmNewAccounts.h"
 #include "win32ui/resource.h"
 
@@ -55,7 +57,11 @@ HICON LoadIconSized(int id, int size) {
 }  // namespace
 
 frmMain::frmMain(LaunchHost& host, Prompt& prompt, std::u16string programFolder)
-    : host_(host), prompt_(prompt), programFolder_(std::move(programFolder)), model_(host) {
+    : host_(host),
+      prompt_(prompt),
+      programFolder_(std::move(programFolder)),
+      picker_(fileDialog_, prompt_, programFolder_),
+      model_(host) {
     icon_ = LoadIconSized(ICO_APP, GetSystemMetrics(SM_CXICON));
     smallIcon_ = LoadIconSized(ICO_APP, GetSystemMetrics(SM_CXSMICON));
     banner_ = CreateSolidBrush(kBannerColour);
@@ -289,15 +295,12 @@ void frmMain::Do(forms::MainCommand command, POINT at) {
             break;
         }
         case MainCommand::kOpenAdvanced:
-        case MainCommand::kOpenEncryption: {
-            if (OpenWindow) {
-                OpenWindow(command);
-            } else {
-                prompt_.MessageBox(u"尚未提供", kAppTitle, PromptIcon::kInformation,
-                                   PromptButtons::kOk);
-            }
+            OpenAdvanced();
             break;
-        }
+        case MainCommand::kOpenEncryption:
+            ShowEncryption(window_, {host_.accounts.Settings(), programFolder_, aes_, prompt_,
+                                     *filePicker_, icon_});
+            break;
         case MainCommand::kOpenAbout:
             ShowAbout(window_, host_.accounts.Settings().IsWindowTop);
             break;
@@ -326,6 +329,18 @@ void frmMain::Do(forms::MainCommand command, POINT at) {
     }
     if (!ended_) {
         Sync();
+    }
+}
+
+void frmMain::OpenAdvanced() {
+    if (!ShowAdvanced(window_, {host_.accounts, prompt_, *filePicker_, icon_})) {
+        return;
+    }
+    RefreshForm();
+    if (IsWindowVisible(window_)) {
+        ShowWindow(window_, SW_SHOW);
+    } else {
+        Restore();  // it was in the tray
     }
 }
 

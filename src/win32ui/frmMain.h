@@ -12,8 +12,11 @@
 #include <memory>
 #include <string>
 
+#include "crypto/clsAES.h"
+#include "forms/FilePicker.h"
 #include "forms/frmMainModel.h"
 #include "win32ui/ToolsPanel.h"
+#include "win32ui/Win32FileDialog.h"
 #include "win32ui/cSysTray.h"
 #include "win32ui/frmMenu.h"
 
@@ -52,9 +55,10 @@ class frmMain {
 
     // Ends the program's message loop; by default PostQuitMessage(0).
     std::function<void()> Quit = [] { PostQuitMessage(0); };
-    // What the window opens that another piece provides (the editor, the settings, the
-    // encryption window); a message that it is not there yet when empty.
-    std::function<void(forms::MainCommand)> OpenWindow;
+    // The picker the settings and the encryption window use: by default the system's file
+    // dialogs through DialogFilePicker; tests give their own.
+    void SetFilePicker(forms::FilePicker& picker) { filePicker_ = &picker; }
+    Win32FileDialog& fileDialog() { return fileDialog_; }
     // A later start of the program knocked (KnockMessage): bring the program forward.
     std::function<void()> Knocked;
     static UINT KnockMessage();
@@ -75,10 +79,15 @@ class frmMain {
     std::int16_t RowAt(POINT client) const;
     void MovePanels();
     void Close();
+    void OpenAdvanced();
 
     LaunchHost& host_;
     Prompt& prompt_;
     std::u16string programFolder_;
+    Win32FileDialog fileDialog_;
+    forms::DialogFilePicker picker_;
+    forms::FilePicker* filePicker_ = &picker_;
+    clsAES aes_;  // the program's block cipher object, for the encryption window
     forms::frmMainModel model_;
     frmMenu menu_;
     cSysTray tray_;

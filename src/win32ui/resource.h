@@ -17,6 +17,8 @@
 #define IDD_LOGIN 203
 #define IDD_ABOUT 204
 #define IDD_EDITOR 205
+#define IDD_ADVANCED 206
+#define IDD_ENCRYPTION 207
 
 // frmMain
 #define IDC_Picture1 1000
@@ -103,6 +105,56 @@
 #define IDC_EdLabel8 1428
 #define IDC_EdLabel9 1429
 #define IDC_EdLabel10 1430
+
+// frmAdvanced
+#define IDC_AdvFrame1 1500
+#define IDC_chkWindowTop 1501
+#define IDC_chkMinSysTray 1502
+#define IDC_chkSaveRdpFile 1503
+#define IDC_chkDblClkRun 1504
+#define IDC_chkCloseAfterRun 1505
+#define IDC_AdvFrame2 1506
+#define IDC_lvParameter 1507
+#define IDC_cmdAdvBrowse 1508
+#define IDC_cmdAdvClear 1509
+#define IDC_AdvFrame3 1510
+#define IDC_cmdSetPassword 1511
+#define IDC_lblTips 1512
+#define IDC_lblOldPassword 1513
+#define IDC_txtOldPassword 1514
+#define IDC_lblNewPassword 1515
+#define IDC_txtNewPassword 1516
+#define IDC_lblConfirm 1517
+#define IDC_txtConfirm 1518
+#define IDC_cmdAdvOK 1519
+#define IDC_cmdAdvCancel 1520
+
+// frmEncryption
+#define IDC_EncFrame1 1600
+#define IDC_txtContents 1601
+#define IDC_cmdAsciiConv 1602
+#define IDC_cmdPlaster 1603
+#define IDC_cmdCopyAll 1604
+#define IDC_cmdClearText 1605
+#define IDC_cmdStrlen 1606
+#define IDC_EncFrame2 1607
+#define IDC_lblPassword 1608
+#define IDC_txtKey 1609
+#define IDC_chkCrypt32 1610
+#define IDC_chkFiles 1611
+#define IDC_chkBig5Code 1612
+#define IDC_EncFrame3 1613
+#define IDC_lblInFiles 1614
+#define IDC_txtInFiles 1615
+#define IDC_cmdOptFiles 1616
+#define IDC_lblOutFiles 1617
+#define IDC_txtOutFiles 1618
+#define IDC_cmdEncBrowse 1619
+#define IDC_cmdEncrypt 1620
+#define IDC_cmdDecrypt 1621
+#define IDC_cmdBig2GB 1622
+#define IDC_cmdGB2Big 1623
+#define IDC_cmdEncExit 1624
 
 // The popup menus' items (frmMenu)
 #define IDM_mnuConnection 2000

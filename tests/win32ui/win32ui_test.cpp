@@ -8,6 +8,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "win32ui/Program.h"
 #include "win32ui/Text.h"
 #include "win32ui/Win.h"
+#include "win32ui/Win32FileDialog.h"
+#include "win32ui/Win32WorkRunner.h"
 #include "win32ui/WindowServices.h"
 #include "win32ui/cSysTray.h"
 #include "win32ui/frmLogin.h"
@@ -23,6 +26,7 @@
 #include "win32ui/resource.h"
 
 #include <commctrl.h>
+#include <dlgs.h>
 
 namespace quillona::win32ui {
 namespace {
@@ -160,6 +164,29 @@ void ActWhenShown(HWND dialog, std::function<void(HWND)> act) {
         }
     });
 }
+
+// A picker that answers as told, in turn ("" when nothing is left), and records what it was
+// asked.
+class ScriptedPicker final : public forms::FilePicker {
+  public:
+    struct Asked {
+        bool openMode;
+        std::u16string title, filter, initialPath;
+    };
+    std::u16string BrowseForFile(bool openMode, const std::u16string& title,
+                                 const std::u16string& filter,
+                                 const std::u16string& initialPath) override {
+        asked.push_back({openMode, title, filter, initialPath});
+        if (answers.empty()) {
+            return u"";
+        }
+        std::u16string a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    std::deque<std::u16string> answers;
+    std::vector<Asked> asked;
+};
 
 class Win32Face : public ::testing::Test {
   protected:
@@ -576,6 +603,589 @@ TEST_F(Win32Face, StartUpShowsTheGateAndASecondStartFindsTheFirst) {
     SetText(GetDlgItem(program.gate()->hwnd(), IDC_txtPassword), u"secret");
     Click(GetDlgItem(program.gate()->hwnd(), IDC_cmdOK));
     EXPECT_TRUE(IsWindowVisible(program.main()->hwnd()));
+}
+
+// The settings dialog: the password panel opened, a mismatch refused with the dialog kept open
+// and the new password's box focused, then the same password twice stores its digest and the
+// option ticked; the main window is shown afterwards.
+TEST_F(Win32Face, SettingsStoreAPasswordSetThroughThePanel) {
+    frmMain& main = Open();
+    struct Seen {
+        std::u16string caption, button, tips;
+        bool newShown = true, oldShown = true, oldEnabled = true, browseEnabled = true;
+    } atLoad, opened;
+    bool openAfterMismatch = false, newFocused = false;
+    DWORD selStart = 1, selEnd = 0;
+    const auto look = [](HWND d) {
+        Seen s;
+        s.caption = GetText(d);
+        s.button = GetText(GetDlgItem(d, IDC_cmdSetPassword));
+        s.tips = GetText(GetDlgItem(d, IDC_lblTips));
+        s.newShown = IsWindowVisible(GetDlgItem(d, IDC_txtNewPassword)) != FALSE;
+        s.oldShown = IsWindowVisible(GetDlgItem(d, IDC_txtOldPassword)) != FALSE;
+        s.oldEnabled = IsWindowEnabled(GetDlgItem(d, IDC_txtOldPassword)) != FALSE;
+        s.browseEnabled = IsWindowEnabled(GetDlgItem(d, IDC_cmdAdvBrowse)) != FALSE;
+        return s;
+    };
+    SetDialogShownHook([&](HWND dialog, int id) {
+        if (id != IDD_ADVANCED) {
+            return;
+        }
+        ActWhenShown(dialog, [&](HWND d) {
+            atLoad = look(d);
+            Click(GetDlgItem(d, IDC_cmdSetPassword));
+            opened = look(d);
+            Screenshot(d, "advanced");
+            SetText(GetDlgItem(d, IDC_txtNewPassword), u"secret");
+            SetText(GetDlgItem(d, IDC_txtConfirm), u"Secret");
+            Click(GetDlgItem(d, IDC_cmdAdvOK));
+            openAfterMismatch = IsWindow(d) && IsWindowVisible(d);
+            newFocused = GetFocus() == GetDlgItem(d, IDC_txtNewPassword);
+            SendDlgItemMessageW(d, IDC_txtNewPassword, EM_GETSEL,
+                                reinterpret_cast<WPARAM>(&selStart),
+                                reinterpret_cast<LPARAM>(&selEnd));
+            SetText(GetDlgItem(d, IDC_txtConfirm), u"secret");
+            Click(GetDlgItem(d, IDC_chkMinSysTray));
+            Click(GetDlgItem(d, IDC_cmdAdvOK));
+        });
+    });
+    Click(C(IDC_cmdAdvanced));
+
+    EXPECT_EQ(atLoad.caption, u"高级设置");
+    EXPECT_EQ(atLoad.button, u"设置管理密码(&S)");
+    EXPECT_EQ(atLoad.tips, u"注意:新密码为空表示无需密码进入");
+    EXPECT_FALSE(atLoad.newShown);
+    EXPECT_FALSE(atLoad.oldShown);
+    EXPECT_FALSE(atLoad.browseEnabled);
+    EXPECT_EQ(opened.button, u"取消管理密码(&C)");
+    EXPECT_TRUE(opened.newShown);
+    EXPECT_TRUE(opened.oldShown);
+    EXPECT_FALSE(opened.oldEnabled);  // nothing to give while no password is set
+
+    ASSERT_EQ(prompt_.shown.size(), 1u);
+    EXPECT_EQ(prompt_.shown[0].text, u"两次输入的新密码不一致,请重新输入!");
+    EXPECT_EQ(prompt_.shown[0].title, u"设置密码");
+    EXPECT_TRUE(openAfterMismatch);
+    EXPECT_TRUE(newFocused);
+    EXPECT_EQ(selStart, 0u);
+    EXPECT_EQ(selEnd, 6u);
+
+    EXPECT_EQ(p_.accounts.Settings().LoginPwd, u"5ebe2294ecd0e0f08eab7690d2a6ee69");
+    EXPECT_TRUE(p_.accounts.Settings().IsMinSysTray);
+    EXPECT_TRUE(IsWindowVisible(main.hwnd()));
+}
+
+// The program list: its rows, a program picked for the selected row, a press outside the rows
+// turning Browse and Clear off again, and Cancel storing nothing of what was changed.
+TEST_F(Win32Face, SettingsProgramListAndCancel) {
+    p_.accounts.QQPath(u"C:\\QQ\\QQ.exe");
+    Open();
+    ScriptedPicker picker;
+    picker.answers = {u"D:\\Tools\\TM.EXE"};
+    main_->SetFilePicker(picker);
+    const std::u16string pwdBefore = p_.accounts.Settings().LoginPwd;
+    const std::u16string tmBefore = p_.accounts.TMPath();
+    const bool topBefore = p_.accounts.Settings().IsWindowTop;
+    std::vector<std::u16string> rows;
+    std::u16string pickedRow;
+    bool browseOnSelect = false, clearOnSelect = false;
+    bool browseAfterOutside = true, clearAfterOutside = true;
+    int selectedAfterOutside = 0;
+    SetDialogShownHook([&](HWND dialog, int id) {
+        if (id != IDD_ADVANCED) {
+            return;
+        }
+        ActWhenShown(dialog, [&](HWND d) {
+            HWND list = GetDlgItem(d, IDC_lvParameter);
+            for (int i = 0; i < ListView_GetItemCount(list); ++i) {
+                rows.push_back(ItemText(list, i, 0) + u"|" + ItemText(list, i, 1));
+            }
+            ListView_SetItemState(list, 1, LVIS_SELECTED | LVIS_FOCUSED,
+                                  LVIS_SELECTED | LVIS_FOCUSED);
+            browseOnSelect = IsWindowEnabled(GetDlgItem(d, IDC_cmdAdvBrowse)) != FALSE;
+            clearOnSelect = IsWindowEnabled(GetDlgItem(d, IDC_cmdAdvClear)) != FALSE;
+            Click(GetDlgItem(d, IDC_cmdAdvBrowse));
+            pickedRow = ItemText(list, 1, 1);
+
+            RECT last, client;
+            ListView_GetItemRect(list, 2, &last, LVIR_BOUNDS);
+            GetClientRect(list, &client);
+            const int y = last.bottom + 4;
+            if (y < client.bottom) {
+                SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, y));
+                SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(10, y));
+            }
+            browseAfterOutside = IsWindowEnabled(GetDlgItem(d, IDC_cmdAdvBrowse)) != FALSE;
+            clearAfterOutside = IsWindowEnabled(GetDlgItem(d, IDC_cmdAdvClear)) != FALSE;
+            selectedAfterOutside = ListView_GetNextItem(list, -1, LVNI_SELECTED);
+
+            Click(GetDlgItem(d, IDC_chkWindowTop));
+            Click(GetDlgItem(d, IDC_cmdSetPassword));
+            SetText(GetDlgItem(d, IDC_txtNewPassword), u"x");
+            SetText(GetDlgItem(d, IDC_txtConfirm), u"x");
+            Click(GetDlgItem(d, IDC_cmdAdvCancel));
+        });
+    });
+    Click(C(IDC_cmdAdvanced));
+
+    EXPECT_EQ(rows, (std::vector<std::u16string>{u"QQ|C:\\QQ\\QQ.exe", u"TM|" + tmBefore,
+                                                 u"QQ游戏|" + p_.accounts.QQGamePath()}));
+    EXPECT_TRUE(browseOnSelect);
+    EXPECT_TRUE(clearOnSelect);
+    ASSERT_EQ(picker.asked.size(), 1u);
+    EXPECT_TRUE(picker.asked[0].openMode);
+    EXPECT_EQ(picker.asked[0].title, u"打开文件");
+    EXPECT_EQ(picker.asked[0].filter, u"可执行文件(*.exe)|*.exe|所有文件(*.*)|*.*");
+    EXPECT_EQ(picker.asked[0].initialPath, tmBefore);
+    EXPECT_EQ(pickedRow, u"D:\\Tools\\TM.EXE");
+    EXPECT_FALSE(browseAfterOutside);
+    EXPECT_FALSE(clearAfterOutside);
+    EXPECT_EQ(selectedAfterOutside, -1);
+
+    EXPECT_TRUE(prompt_.shown.empty());
+    EXPECT_EQ(p_.accounts.TMPath(), tmBefore);
+    EXPECT_EQ(p_.accounts.Settings().LoginPwd, pwdBefore);
+    EXPECT_EQ(p_.accounts.Settings().IsWindowTop, topBefore);
+}
+
+// The encryption window: AES on the text area and back, the cipher mode relabelling the
+// buttons and turning the key box off, the key label emptying the key, and the clipboard
+// buttons.
+TEST_F(Win32Face, EncryptionWindowCiphersTheTextAndRelabelsItsButtons) {
+    Open();
+    const std::u16string text = u"你好, world";
+    std::u16string caption, key, cipherText, plainText, keyAfterLabel, pasted;
+    std::vector<std::u16string> rdpCaptions, aesCaptions;
+    bool keyEnabledInRdp = true, keyEnabledInAes = false;
+    SetDialogShownHook([&](HWND dialog, int id) {
+        if (id != IDD_ENCRYPTION) {
+            return;
+        }
+        ActWhenShown(dialog, [&](HWND d) {
+            Screenshot(d, "encryption");
+            caption = GetText(d);
+            key = GetText(GetDlgItem(d, IDC_txtKey));
+            HWND contents = GetDlgItem(d, IDC_txtContents);
+            SetText(contents, text);
+            Click(GetDlgItem(d, IDC_cmdEncrypt));
+            cipherText = GetText(contents);
+            Click(GetDlgItem(d, IDC_cmdDecrypt));
+            plainText = GetText(contents);
+
+            Click(GetDlgItem(d, IDC_chkCrypt32));
+            rdpCaptions = {GetText(GetDlgItem(d, IDC_cmdEncrypt)),
+                           GetText(GetDlgItem(d, IDC_cmdDecrypt))};
+            keyEnabledInRdp = IsWindowEnabled(GetDlgItem(d, IDC_txtKey)) != FALSE;
+            Click(GetDlgItem(d, IDC_chkCrypt32));
+            aesCaptions = {GetText(GetDlgItem(d, IDC_cmdEncrypt)),
+                           GetText(GetDlgItem(d, IDC_cmdDecrypt))};
+            keyEnabledInAes = IsWindowEnabled(GetDlgItem(d, IDC_txtKey)) != FALSE;
+
+            SendMessageW(d, WM_COMMAND, MAKEWPARAM(IDC_lblPassword, STN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(d, IDC_lblPassword)));
+            keyAfterLabel = GetText(GetDlgItem(d, IDC_txtKey));
+
+            Click(GetDlgItem(d, IDC_cmdCopyAll));
+            Click(GetDlgItem(d, IDC_cmdClearText));
+            Click(GetDlgItem(d, IDC_cmdPlaster));
+            pasted = GetText(contents);
+            Click(GetDlgItem(d, IDC_cmdEncExit));
+        });
+    });
+    SendMessageW(main_->hwnd(), WM_COMMAND, IDM_mnuTools, 0);
+
+    EXPECT_EQ(caption, u"加密解密");
+    EXPECT_EQ(key, u"Zilivmj Gmyrrmkgwsv");
+    EXPECT_NE(cipherText, text);
+    EXPECT_FALSE(cipherText.empty());
+    EXPECT_EQ(plainText, text);
+    EXPECT_EQ(rdpCaptions, (std::vector<std::u16string>{u"RDP加密(&E)", u"RDP解密(&D)"}));
+    EXPECT_FALSE(keyEnabledInRdp);
+    EXPECT_EQ(aesCaptions, (std::vector<std::u16string>{u"AES加密(&E)", u"AES解密(&D)"}));
+    EXPECT_TRUE(keyEnabledInAes);
+    EXPECT_EQ(keyAfterLabel, u"");
+    EXPECT_EQ(pasted, text);
+    EXPECT_TRUE(prompt_.shown.empty());
+}
+
+// With "加密转换文件" ticked the ciphers work from file to file on the worker thread: the
+// window is off while the work runs and on again afterwards, and deciphering the enciphered
+// file gives the first file's bytes back.
+TEST_F(Win32Face, EncryptionWindowCiphersFilesOnAWorkerThread) {
+    Open();
+    const std::string bytes = "Quillona file work\r\n第二行\r\n";
+    testing::WriteBytes(p_.dir.path() / "in.txt", bytes);
+    bool enabledAfter = false;
+    SetDialogShownHook([&](HWND dialog, int id) {
+        if (id != IDD_ENCRYPTION) {
+            return;
+        }
+        ActWhenShown(dialog, [&](HWND d) {
+            Click(GetDlgItem(d, IDC_chkFiles));
+            SetText(GetDlgItem(d, IDC_txtInFiles), p_.dir.File("in.txt"));
+            SetText(GetDlgItem(d, IDC_txtOutFiles), p_.dir.File("out.dat"));
+            Click(GetDlgItem(d, IDC_cmdEncrypt));
+            SetText(GetDlgItem(d, IDC_txtInFiles), p_.dir.File("out.dat"));
+            SetText(GetDlgItem(d, IDC_txtOutFiles), p_.dir.File("back.txt"));
+            Click(GetDlgItem(d, IDC_cmdDecrypt));
+            enabledAfter = IsWindowEnabled(d) != FALSE;
+            Click(GetDlgItem(d, IDC_cmdEncExit));
+        });
+    });
+    Click(C(IDC_cmdOption));
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowEnabled(C(IDC_cmdOption)) != FALSE; }));
+    Click(C(IDC_cmdAdvanced));  // "工具(&T)" while the tools panel is in view
+    EXPECT_TRUE(enabledAfter);
+    ASSERT_TRUE(fs::exists(p_.dir.path() / "out.dat"));
+    EXPECT_NE(testing::ReadBytes(p_.dir.path() / "out.dat"), bytes);
+    EXPECT_EQ(testing::ReadBytes(p_.dir.path() / "back.txt"), bytes);
+}
+
+// Drives the system's file dialog of this thread from a timer, as a user would: types a name
+// into it and presses OK, or cancels it. Any box the file dialog opens over itself is recorded
+// and closed; a file dialog still up after it was answered is cancelled.
+class FileDialogDriver {
+  public:
+    explicit FileDialogDriver(std::u16string typed) : typed_(std::move(typed)) {
+        Current() = this;
+        timer_ = SetTimer(nullptr, 0, 100, &FileDialogDriver::Tick);
+    }
+    ~FileDialogDriver() {
+        KillTimer(nullptr, timer_);
+        Current() = nullptr;
+    }
+    FileDialogDriver(const FileDialogDriver&) = delete;
+    FileDialogDriver& operator=(const FileDialogDriver&) = delete;
+
+    std::u16string title;                     // the file dialog's caption
+    std::vector<std::u16string> filterNames;  // its type list
+    std::vector<std::u16string> boxes;        // the captions of boxes it opened
+
+  private:
+    static FileDialogDriver*& Current() {
+        static FileDialogDriver* current = nullptr;
+        return current;
+    }
+    static BOOL CALLBACK Collect(HWND window, LPARAM data) {
+        wchar_t name[16] = {};
+        GetClassNameW(window, name, 16);
+        if (IsWindowVisible(window) && std::wstring_view(name) == L"#32770") {
+            reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
+        }
+        return TRUE;
+    }
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        FileDialogDriver* self = Current();
+        if (self == nullptr) {
+            return;
+        }
+        std::vector<HWND> dialogs;
+        EnumThreadWindows(GetCurrentThreadId(), &Collect, reinterpret_cast<LPARAM>(&dialogs));
+        for (HWND d : dialogs) {
+            if (GetDlgItem(d, cmb1) != nullptr && self->dialog_ == nullptr) {
+                self->dialog_ = d;
+            }
+        }
+        if (self->dialog_ == nullptr) {
+            return;
+        }
+        for (HWND d : dialogs) {
+            if (d != self->dialog_ && GetWindow(d, GW_OWNER) == self->dialog_) {
+                self->boxes.push_back(GetText(d));
+                PostMessageW(d, WM_COMMAND, IDOK, 0);
+                PostMessageW(d, WM_COMMAND, IDNO, 0);
+                return;
+            }
+        }
+        HWND d = self->dialog_;
+        if (self->ticks_++ > 0) {
+            PostMessageW(d, WM_COMMAND, IDCANCEL, 0);  // it did not take the answer
+            return;
+        }
+        self->title = GetText(d);
+        HWND types = GetDlgItem(d, cmb1);
+        const auto count = static_cast<int>(SendMessageW(types, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            std::wstring item(
+                static_cast<std::size_t>(SendMessageW(types, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+            SendMessageW(types, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+            self->filterNames.push_back(U(item.c_str()));
+        }
+        if (self->typed_.empty()) {
+            PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
+            return;
+        }
+        HWND name = GetDlgItem(d, edt1) != nullptr ? GetDlgItem(d, edt1) : GetDlgItem(d, cmb13);
+        SetText(name, self->typed_);
+        PostMessageW(d, WM_COMMAND, IDOK, 0);
+    }
+
+    std::u16string typed_;
+    UINT_PTR timer_ = 0;
+    HWND dialog_ = nullptr;
+    int ticks_ = 0;
+};
+
+// The system's open and save dialogs behind the picker's seam, under Wine: the title and the
+// type list from the request; open mode takes only an existing file; save mode takes a new
+// name and an existing file without a question of its own (the picker asks that).
+TEST(Win32FileDialogTest, OpenAndSaveTakeWhatTheirModeAllows) {
+    InitControlClasses();
+    testing::TempDir dir;
+    testing::WriteBytes(dir.path() / "there.txt", "x");
+    const std::u16string there = dir.File("there.txt");
+    const std::u16string missing = dir.File("missing.txt");
+    struct Case {
+        const char* name;
+        bool openMode;
+        std::u16string typed;  // "": cancelled
+        std::optional<std::u16string> chosen;
+        bool boxShown;
+    };
+    const Case cases[] = {
+        {"open an existing file", true, there, there, false},
+        {"open a missing file", true, missing, std::nullopt, true},
+        {"open cancelled", true, u"", std::nullopt, false},
+        {"save under a new name", false, missing, missing, false},
+        {"save over an existing file", false, there, there, false},
+        {"save cancelled", false, u"", std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Win32FileDialog dialog;
+        forms::FileDialogRequest request;
+        request.openMode = c.openMode;
+        request.title = u"打开文件";
+        request.filters = forms::ParseFilter(u"可执行文件(*.exe)|*.exe|所有文件(*.*)|*.*");
+        request.initialPath = dir.File("");
+        FileDialogDriver driver(c.typed);
+        const std::optional<std::u16string> chosen = dialog.Show(request);
+        EXPECT_EQ(driver.title, u"打开文件");
+        EXPECT_EQ(driver.filterNames,
+                  (std::vector<std::u16string>{u"可执行文件(*.exe)", u"所有文件(*.*)"}));
+        ASSERT_EQ(chosen.has_value(), c.chosen.has_value());
+        if (chosen) {
+            EXPECT_EQ(fs::path(*chosen), fs::path(*c.chosen));
+        }
+        EXPECT_EQ(!driver.boxes.empty(), c.boxShown);
+    }
+}
+
+TEST(Win32FileDialogTest, FilterTextEndsEachPartAndTheListWithANul) {
+    using namespace std::string_literals;
+    EXPECT_EQ(FilterText(forms::ParseFilter(u"可执行文件(*.exe)|*.exe|所有文件(*.*)|*.*")),
+              L"可执行文件(*.exe)\0*.exe\0所有文件(*.*)\0*.*\0\0"s);
+    EXPECT_EQ(FilterText(forms::ParseFilter(u"")), L"所有文件(*.*)\0*.*\0\0"s);
+}
+
+// The settings' Browse through the main window's own picker and the system's open dialog: the
+// chosen program lands in its row.
+TEST_F(Win32Face, SettingsBrowseGoesThroughTheSystemsOpenDialog) {
+    testing::WriteBytes(p_.dir.path() / "qq.exe", "MZ");
+    const std::u16string program = p_.dir.File("qq.exe");
+    Open();
+    std::u16string row;
+    std::unique_ptr<FileDialogDriver> driver;
+    SetDialogShownHook([&](HWND dialog, int id) {
+        if (id != IDD_ADVANCED) {
+            return;
+        }
+        ActWhenShown(dialog, [&](HWND d) {
+            HWND list = GetDlgItem(d, IDC_lvParameter);
+            ListView_SetItemState(list, 0, LVIS_SELECTED | LVIS_FOCUSED,
+                                  LVIS_SELECTED | LVIS_FOCUSED);
+            driver = std::make_unique<FileDialogDriver>(program);
+            Click(GetDlgItem(d, IDC_cmdAdvBrowse));
+            driver.reset();
+            row = ItemText(list, 0, 1);
+            Click(GetDlgItem(d, IDC_cmdAdvOK));
+        });
+    });
+    Click(C(IDC_cmdAdvanced));
+    EXPECT_EQ(fs::path(row), fs::path(program));
+    EXPECT_EQ(fs::path(p_.accounts.QQPath()), fs::path(program));
+    EXPECT_TRUE(prompt_.shown.empty());
+}
+
+// quillona.exe as a process of its own, over a profile beside it: its main window is found by
+// its caption and driven from here with posted messages, as a user's keys and clicks would
+// reach it; what it saved on closing is read back with the store.
+class RunningProgram {
+  public:
+    explicit RunningProgram(const fs::path& exe) {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        std::wstring command = L"\"" + exe.wstring() + L"\"";
+        started_ = CreateProcessW(exe.wstring().c_str(), command.data(), nullptr, nullptr, FALSE, 0,
+                                  nullptr, exe.parent_path().wstring().c_str(), &startup,
+                                  &process_) != FALSE;
+    }
+    ~RunningProgram() {
+        if (started_) {
+            if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+                TerminateProcess(process_.hProcess, 99);  // a failed test leaves nothing behind
+                WaitForSingleObject(process_.hProcess, 5000);
+            }
+            CloseHandle(process_.hThread);
+            CloseHandle(process_.hProcess);
+        }
+    }
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    bool Started() const { return started_; }
+
+    // Its visible top-level window with this caption, waited for up to 30 seconds.
+    HWND FindWindowByCaption(const std::u16string& caption) const {
+        struct Search {
+            DWORD process;
+            std::u16string caption;
+            HWND found;
+        } search{process_.dwProcessId, caption, nullptr};
+        for (int i = 0; i < 300 && search.found == nullptr; ++i) {
+            EnumWindows(
+                [](HWND window, LPARAM data) -> BOOL {
+                    auto* s = reinterpret_cast<Search*>(data);
+                    DWORD owner = 0;
+                    GetWindowThreadProcessId(window, &owner);
+                    if (owner == s->process && IsWindowVisible(window) &&
+                        GetText(window) == s->caption) {
+                        s->found = window;
+                        return FALSE;
+                    }
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&search));
+            Sleep(100);
+        }
+        return search.found;
+    }
+
+    // Its exit code once it has ended, waited for up to 30 seconds; nothing while it runs.
+    std::optional<DWORD> Ended() const {
+        if (WaitForSingleObject(process_.hProcess, 30000) != WAIT_OBJECT_0) {
+            return std::nullopt;
+        }
+        DWORD code = 0;
+        GetExitCodeProcess(process_.hProcess, &code);
+        return code;
+    }
+
+  private:
+    PROCESS_INFORMATION process_{};
+    bool started_ = false;
+};
+
+// A control anywhere inside a window, by its id.
+HWND Descendant(HWND window, int id) {
+    struct Search {
+        int id;
+        HWND found;
+    } search{id, nullptr};
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            if (GetDlgCtrlID(child) == s->id) {
+                s->found = child;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Waits up to ten seconds for a state of another process's window.
+bool WaitFor(const std::function<bool()>& done) {
+    for (int i = 0; i < 100; ++i) {
+        if (done()) {
+            return true;
+        }
+        Sleep(100);
+    }
+    return done();
+}
+
+TEST(Win32Program, TicksMovesAndSavesOnClose) {
+    testing::Profile p;
+    AddAccount(p.accounts, Spec(u"一", u"10.0.0.1"));
+    AddAccount(p.accounts, Spec(u"二", u"10.0.0.2"));
+    ASSERT_TRUE(p.accounts.SaveAccounts().ok);
+    const fs::path exe = p.dir.path() / "quillona.exe";
+    fs::copy_file(fs::path("Z:" QUILLONA_EXE), exe);  // its Profiles folder is the one beside it
+
+    RunningProgram program(exe);
+    ASSERT_TRUE(program.Started());
+    HWND main = program.FindWindowByCaption(u"Corvane远程桌面连接工具");
+    ASSERT_NE(main, nullptr);
+    HWND list = Descendant(main, IDC_lvAccounts);
+    HWND down = Descendant(main, IDC_cmdDown);
+    HWND connect = Descendant(main, IDC_cmdConnection);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(down, nullptr);
+    ASSERT_EQ(ListView_GetItemCount(list), 2);
+    EXPECT_FALSE(IsWindowEnabled(connect));
+
+    // Home selects the first row, the space bar ticks it, "下移" moves it down.
+    PostMessageW(list, WM_KEYDOWN, VK_HOME, 0);
+    ASSERT_TRUE(WaitFor([&] { return ListView_GetNextItem(list, -1, LVNI_SELECTED) == 0; }));
+    PostMessageW(list, WM_KEYDOWN, VK_SPACE, 0);
+    PostMessageW(list, WM_KEYUP, VK_SPACE, 0);
+    ASSERT_TRUE(WaitFor([&] { return ListView_GetCheckState(list, 0) != FALSE; }));
+    EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(connect) != FALSE; }));
+    ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(down) != FALSE; }));
+    PostMessageW(down, BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return ListView_GetNextItem(list, -1, LVNI_SELECTED) == 1; }));
+
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    const std::optional<DWORD> code = program.Ended();
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(*code, 0u);
+
+    clsAccounts read(p.accounts.ProfileFolder());
+    ASSERT_TRUE(read.ReadAccounts().ok);
+    ASSERT_EQ(read.TotalAccounts(), 2);
+    EXPECT_EQ(read.GetTitleByPosition(1), u"二");
+    EXPECT_EQ(read.GetTitleByPosition(2), u"一");
+    EXPECT_FALSE(read.GetCheckedByPosition(1));
+    EXPECT_TRUE(read.GetCheckedByPosition(2));
+}
+
+// The runner of file work: the window is off while the work runs on another thread, a progress
+// window shows what has been done once the work takes more than a moment, and afterwards the
+// window is on again and the progress gone. The worker looks at the windows while it runs.
+TEST(Win32WorkRunnerTest, DisablesTheWindowAndShowsProgressWhileWorking) {
+    InitControlClasses();
+    HWND window = CreateWindowExW(0, WC_STATICW, L"owner", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100,
+                                  nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    Win32WorkRunner runner;
+    runner.SetWindow(window);
+    const DWORD ui = GetCurrentThreadId();
+    bool ranElsewhere = false, disabledDuring = false, runningDuring = false;
+    LRESULT shownAt = -1;
+    runner.Run([&](const clsTransform::Progress& progress) {
+        ranElsewhere = GetCurrentThreadId() != ui;
+        disabledDuring = IsWindowEnabled(window) == FALSE;
+        runningDuring = runner.Running();
+        progress(1, 4);
+        Sleep(1200);
+        HWND shown = FindWindowW(nullptr, W(kWorkNote).c_str());
+        if (shown != nullptr) {
+            shownAt = SendMessageW(FindWindowExW(shown, nullptr, PROGRESS_CLASSW, nullptr),
+                                   PBM_GETPOS, 0, 0);
+        }
+        progress(4, 4);
+    });
+    EXPECT_TRUE(ranElsewhere);
+    EXPECT_TRUE(disabledDuring);
+    EXPECT_TRUE(runningDuring);
+    EXPECT_EQ(shownAt, 250);  // a quarter of 1000 steps
+    EXPECT_FALSE(runner.Running());
+    EXPECT_TRUE(IsWindowEnabled(window));
+    EXPECT_EQ(FindWindowW(nullptr, W(kWorkNote).c_str()), nullptr);
+    DestroyWindow(window);
 }
 
 }  // namespace
