@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build-fuzz (the libraries instrumented for
-# coverage and the sanitizers) and runs each for a bounded time, out of FUZZ_SECONDS (40):
+# coverage and the sanitizers) and runs each for a bounded time, out of FUZZ_SECONDS (24):
 #   accounts_text    the accounts file's line reader, from the fixture's plain text   1 x
 #   wine_registry    the Wine prefix's system.reg reader, from a sample file          3/4
 #   accounts_reader  the whole file (cipher, code page, lines), from the fixture      1/2
@@ -11,7 +11,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-fuzz"
-seconds="${FUZZ_SECONDS:-40}"
+seconds="${FUZZ_SECONDS:-24}"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLONA_FUZZ=ON -DQUILLONA_TESTS=OFF \

@@ -50,7 +50,9 @@ trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 wineboot -i >/dev/null 2>&1 || true
 
 step "Windows tests under Wine"
-ctest --test-dir build-win --timeout 600 --output-on-failure
+# The windows' own tests always run in the Chinese locale (their fonts need it): once is enough,
+# in the next run.
+ctest --test-dir build-win --timeout 600 --output-on-failure -E '^win32ui_tests$'
 
 # Each Wine process takes its ANSI code page from the locale it starts in, and its environment
 # from the Unix one, through CTest. QUILLONA_EXPECT_GBK turns the skip of a test that needs the
