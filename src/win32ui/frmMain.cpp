@@ -145,6 +145,9 @@ void frmMain::OnInit() {
 }
 
 void frmMain::MovePanels() {
+    if (listPanel_ == nullptr || !tools_) {
+        return;  // the window could not be made (no display)
+    }
     RECT top{0, kFrameTopDlu, 0, 0};
     MapDialogRect(window_, &top);
     SetWindowPos(listPanel_, nullptr, TwipsX(window_, model_.Frame1Left), top.top, 0, 0,
