@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 scripts/install-deps.sh
 
-step() { printf '\n=== %s\n' "$*"; }
+step() { printf '\n=== %s (%s)\n' "$*" "$(date +%T)"; }
 
 # The block cipher's paths that this processor offers, from its flags: the tests of a path named
 # here fail, instead of being skipped, when the program's own check finds it missing.
@@ -73,3 +73,4 @@ LC_ALL=zh_CN.UTF-8 QUILLONA_EXPECT_GBK=1 ctest --test-dir build-win --timeout 60
 
 step "Packages: the Debian package installed, used and removed; the Windows zip"
 scripts/package-test.sh
+step "Done"
