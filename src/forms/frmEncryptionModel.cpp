@@ -114,63 +114,48 @@ void frmEncryptionModel::SetContentsText(const std::u16string& text, Prompt& pro
 }
 
 void frmEncryptionModel::cmdEncrypt_Click(Prompt& prompt, WorkRunner& runner) {
-    const std::u16string key = txtPassword.Text;
-    if (chkCrypt32.Value) {
-        if (txtContents.Text.empty()) {
-            return;
-        }
-        if (chkFiles.Value) {
-            const std::u16string in = InputPath();
-            const std::u16string out = OutputPath();
-            runner.Run([&](const clsTransform::Progress&) {
-                const std::u16string text = ReadFileText(in);
-                if (!text.empty()) {
-                    WriteFileText(crypt_.EncryptString(text), out);
-                }
-            });
-            return;
-        }
-        SetContentsText(crypt_.EncryptString(txtContents.Text), prompt);
-        return;
-    }
-    if (chkFiles.Value) {
-        const std::u16string in = InputPath();
-        const std::u16string out = OutputPath();
-        runner.Run([&](const clsTransform::Progress&) { aes_.EncryptFiles(in, out, key); });
-        return;
-    }
-    if (!txtContents.Text.empty()) {
-        SetContentsText(aes_.EncryptString(txtContents.Text, key), prompt);
-    }
+    Cipher(true, prompt, runner);
 }
 
 void frmEncryptionModel::cmdDecrypt_Click(Prompt& prompt, WorkRunner& runner) {
+    Cipher(false, prompt, runner);
+}
+
+void frmEncryptionModel::Cipher(bool encrypt, Prompt& prompt, WorkRunner& runner) {
     const std::u16string key = txtPassword.Text;
+    const std::u16string in = InputPath();
+    const std::u16string out = OutputPath();
     if (chkCrypt32.Value) {
+        // Data Protection: nothing while the text area is empty, in file mode too.
         if (txtContents.Text.empty()) {
             return;
         }
+        const auto protect = [this, encrypt](const std::u16string& text) {
+            return encrypt ? crypt_.EncryptString(text) : crypt_.DecryptString(text);
+        };
         if (chkFiles.Value) {
-            const std::u16string in = InputPath();
-            const std::u16string out = OutputPath();
             runner.Run([&](const clsTransform::Progress&) {
                 const std::u16string text = ReadFileText(in);
                 if (!text.empty()) {
-                    WriteFileText(crypt_.DecryptString(text), out);
+                    WriteFileText(protect(text), out);
                 }
             });
             return;
         }
-        SetContentsText(crypt_.DecryptString(txtContents.Text), prompt);
+        SetContentsText(protect(txtContents.Text), prompt);
         return;
     }
     if (chkFiles.Value) {
-        const std::u16string in = InputPath();
-        const std::u16string out = OutputPath();
-        runner.Run([&](const clsTransform::Progress&) { aes_.DecryptFiles(in, out, key); });
+        runner.Run([&](const clsTransform::Progress&) {
+            encrypt ? aes_.EncryptFiles(in, out, key) : aes_.DecryptFiles(in, out, key);
+        });
         return;
     }
     if (txtContents.Text.empty()) {
+        return;
+    }
+    if (encrypt) {
+        SetContentsText(aes_.EncryptString(txtContents.Text, key), prompt);
         return;
     }
     const std::optional<std::u16string> text = DecipherText(aes_, txtContents.Text, key);

@@ -100,6 +100,7 @@ class frmEncryptionModel {
 
   private:
     void SetContentsText(const std::u16string& text, Prompt& prompt);
+    void Cipher(bool encrypt, Prompt& prompt, WorkRunner& runner);
     void Convert(int source, int target, Prompt& prompt, WorkRunner& runner);
 
     const Settings& settings_;
