@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cwctype>
 
+#include "forms/Startup.h"
 #include "win32ui/Text.h"
 #include "win32ui/WindowServices.h"
 
@@ -81,25 +82,8 @@ Program::Start Program::Run() {
     if (CheckExist()) {
         return Start::kOtherRunning;  // nothing is written here
     }
-    // The program is Accounts.dat's one writer for as long as it runs.
-    const SaveResult locked = lock_.Take(kWriterWait);
-    if (!locked.ok) {
-        prompt_.MessageBox(locked.error, kAppTitle, PromptIcon::kError, PromptButtons::kOk);
+    if (!forms::OpenAccountsForProgram(lock_, store_, prompt_, SystemClock())) {
         return Start::kRefused;
-    }
-    const ReadResult read = store_.ReadAccounts();
-    if (!read.ok) {
-        prompt_.MessageBox(read.error, kAppTitle, PromptIcon::kError, PromptButtons::kOk);
-        return Start::kRefused;
-    }
-    if (read.skippedLines > 0) {
-        const SaveResult kept = store_.KeepSkippedOriginal(SystemClock().Now());
-        if (!kept.ok) {
-            prompt_.MessageBox(kept.error, kAppTitle, PromptIcon::kError, PromptButtons::kOk);
-            return Start::kRefused;
-        }
-        prompt_.MessageBox(store_.SkippedLinesMessage(), kAppTitle, PromptIcon::kWarning,
-                           PromptButtons::kOk);
     }
 
     main_ = std::make_unique<frmMain>(host_, prompt_, programFolder_);
