@@ -378,6 +378,9 @@ void frmMain::SlideStep() {
 }
 
 void frmMain::MinimizeToTray() {
+    if (find_) {
+        find_->hide();  // a find box left on the screen would belong to no visible window
+    }
     tray_.InTray(true);
     if (tray_.Shown() || cSysTray::Available()) {
         hide();

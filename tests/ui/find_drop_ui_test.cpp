@@ -120,6 +120,10 @@ TEST(FindDropUiTest, CtrlFOpensTheFindBoxWhoseKeysSelectAndScrollToRows) {
     EXPECT_EQ(main->findBox(), box);
     EXPECT_TRUE(box->isVisible());
     EXPECT_EQ(box->ui()->txtFind->selectedText(), QStringLiteral("nowhere"));
+
+    // The window going into the tray takes the box with it.
+    main->MinimizeToTray();
+    EXPECT_FALSE(box->isVisible());
 }
 
 TEST(FindDropUiTest, DroppedFilesBecomeAccountsAndTheWindowTellsWhatItDid) {
