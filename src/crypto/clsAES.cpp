@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <vector>
 
 #include "crypto/aes_kernels.h"
 #include "crypto/aes_paths.h"
+#include "crypto/chunk_writer.h"
 #include "crypto/hex.h"
 #include "platform/ansi.h"
 #include "platform/files.h"
@@ -107,55 +107,6 @@ bool ReadExactly(std::ifstream& in, std::uint8_t* buffer, std::size_t size) {
     in.read(reinterpret_cast<char*>(buffer), static_cast<std::streamsize>(size));
     return static_cast<std::size_t>(in.gcount()) == size;
 }
-
-// Writes the chunks of a file on a second thread, so that the next chunk is read and
-// enciphered while the one before goes to the disk; the cipher is much faster than either, so
-// a file goes through at about the speed of its slower side. Two chunk buffers take turns: one
-// being filled, one being written. Where no thread can be started, the writes are made on the
-// caller's thread.
-class ChunkWriter {
-  public:
-    ChunkWriter(platform::FileReplacement& out, std::size_t bufferSize) : out_(out) {
-        buffers_[0].resize(bufferSize);
-    }
-    ~ChunkWriter() { Wait(); }
-    ChunkWriter(const ChunkWriter&) = delete;
-    ChunkWriter& operator=(const ChunkWriter&) = delete;
-
-    // The buffer to fill now.
-    std::uint8_t* Buffer() { return buffers_[current_].data(); }
-    std::size_t BufferSize() const { return buffers_[current_].size(); }
-
-    // Starts writing the first `size` bytes of the buffer and turns to the other one. False when
-    // an earlier write failed.
-    bool Write(std::size_t size) {
-        if (!Wait()) {
-            return false;
-        }
-        const std::uint8_t* data = buffers_[current_].data();
-        std::vector<std::uint8_t>& next = buffers_[current_ ^ 1];
-        if (next.empty()) {
-            next.resize(buffers_[current_].size());
-        }
-        current_ ^= 1;
-        try {
-            pending_ = std::async(std::launch::async,
-                                  [this, data, size] { return out_.Write(data, size); });
-            return true;
-        } catch (...) {
-            return out_.Write(data, size);
-        }
-    }
-
-    // Waits for the write in flight. False when it failed.
-    bool Wait() { return !pending_.valid() || pending_.get(); }
-
-  private:
-    platform::FileReplacement& out_;
-    std::vector<std::uint8_t> buffers_[2];
-    int current_ = 0;
-    std::future<bool> pending_;
-};
 
 }  // namespace
 

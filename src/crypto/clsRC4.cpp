@@ -4,8 +4,12 @@
 #include <bit>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <utility>
+#include <vector>
 
+#include "crypto/chunk_writer.h"
 #include "crypto/hex.h"
 #include "platform/ansi.h"
 #include "platform/files.h"
@@ -38,48 +42,86 @@ void clsRC4::Key(std::u16string_view New_Value) {
 
 namespace {
 
-// The keystream of a keyed state XOR-ed into n bytes. The working state holds 32-bit entries,
-// which the processor loads and stores without merging bytes, and the loop makes eight bytes
-// of keystream at a time and XORs them into the data as one 64-bit word.
-void XorKeystream(const std::array<std::uint8_t, 256>& keyed, std::uint8_t* data, std::size_t n) {
-    std::uint32_t s[256];
-    for (std::size_t k = 0; k < 256; ++k) {
-        s[k] = keyed[k];
-    }
-    std::uint32_t i = 0;
-    std::uint32_t j = 0;
-    auto next = [&s, &i, &j]() -> std::uint64_t {
-        i = (i + 1) & 0xFF;
-        const std::uint32_t si = s[i];
-        j = (j + si) & 0xFF;
-        const std::uint32_t sj = s[j];
-        s[i] = sj;
-        s[j] = si;
-        return s[(si + sj) & 0xFF];
-    };
-    std::size_t k = 0;
-    for (; k + 8 <= n; k += 8) {
-        std::uint64_t stream = next();
-        stream |= next() << 8;
-        stream |= next() << 16;
-        stream |= next() << 24;
-        stream |= next() << 32;
-        stream |= next() << 40;
-        stream |= next() << 48;
-        stream |= next() << 56;
-        if constexpr (std::endian::native == std::endian::little) {
-            std::uint64_t word;
-            std::memcpy(&word, data + k, 8);
-            word ^= stream;
-            std::memcpy(data + k, &word, 8);
-        } else {
-            for (std::size_t b = 0; b < 8; ++b) {
-                data[k + b] ^= static_cast<std::uint8_t>(stream >> (8 * b));
-            }
+// Files go through in pieces of this size: the next piece is read and enciphered while the
+// one before is written.
+constexpr std::size_t kFileChunkSize = 4 << 20;
+
+// The keystream of a keyed state, XOR-ed into successive pieces of data: each piece continues
+// the stream where the one before ended.
+class Keystream {
+  public:
+    explicit Keystream(const std::array<std::uint8_t, 256>& keyed) {
+        for (std::size_t k = 0; k < 256; ++k) {
+            s_[k] = keyed[k];
         }
     }
-    for (; k < n; ++k) {
-        data[k] ^= static_cast<std::uint8_t>(next());
+
+    // `out` gets `in` XOR the keystream; the two may be the same bytes. The working state holds
+    // 32-bit entries, which the processor loads and stores without merging bytes, and the loop
+    // makes eight bytes of keystream at a time and XORs them into the data as one 64-bit word.
+    // The state is worked on in a local copy, which the writes to the data cannot alias.
+    void Xor(const std::uint8_t* in, std::uint8_t* out, std::size_t n) {
+        std::uint32_t s[256];
+        std::memcpy(s, s_, sizeof s);
+        std::uint32_t i = i_;
+        std::uint32_t j = j_;
+        auto next = [&s, &i, &j]() -> std::uint64_t {
+            i = (i + 1) & 0xFF;
+            const std::uint32_t si = s[i];
+            j = (j + si) & 0xFF;
+            const std::uint32_t sj = s[j];
+            s[i] = sj;
+            s[j] = si;
+            return s[(si + sj) & 0xFF];
+        };
+        std::size_t k = 0;
+        for (; k + 8 <= n; k += 8) {
+            std::uint64_t stream = next();
+            stream |= next() << 8;
+            stream |= next() << 16;
+            stream |= next() << 24;
+            stream |= next() << 32;
+            stream |= next() << 40;
+            stream |= next() << 48;
+            stream |= next() << 56;
+            if constexpr (std::endian::native == std::endian::little) {
+                std::uint64_t word;
+                std::memcpy(&word, in + k, 8);
+                word ^= stream;
+                std::memcpy(out + k, &word, 8);
+            } else {
+                for (std::size_t b = 0; b < 8; ++b) {
+                    out[k + b] = in[k + b] ^ static_cast<std::uint8_t>(stream >> (8 * b));
+                }
+            }
+        }
+        for (; k < n; ++k) {
+            out[k] = in[k] ^ static_cast<std::uint8_t>(next());
+        }
+        std::memcpy(s_, s, sizeof s);
+        i_ = i;
+        j_ = j;
+    }
+
+  private:
+    std::uint32_t s_[256];
+    std::uint32_t i_ = 0;
+    std::uint32_t j_ = 0;
+};
+
+// Reads up to `size` bytes; false when the stream failed for another reason than its end.
+bool ReadChunk(std::ifstream& in, std::uint8_t* buffer, std::size_t size, std::size_t& got) {
+    in.read(reinterpret_cast<char*>(buffer), static_cast<std::streamsize>(size));
+    got = static_cast<std::size_t>(in.gcount());
+    return got == size || (in.eof() && !in.bad());
+}
+
+// Two upper-case hex digits per byte, as BytesToHex writes them, into `out`.
+void HexDigits(const std::uint8_t* bytes, std::size_t n, std::uint8_t* out) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    for (std::size_t k = 0; k < n; ++k) {
+        out[2 * k] = static_cast<std::uint8_t>(kDigits[bytes[k] >> 4]);
+        out[2 * k + 1] = static_cast<std::uint8_t>(kDigits[bytes[k] & 0x0F]);
     }
 }
 
@@ -92,7 +134,8 @@ void clsRC4::EncryptByte(std::string& byteArray, std::u16string_view Key) {
     if (!keyed_) {
         return;
     }
-    XorKeystream(state_, reinterpret_cast<std::uint8_t*>(byteArray.data()), byteArray.size());
+    auto* bytes = reinterpret_cast<std::uint8_t*>(byteArray.data());
+    Keystream(state_).Xor(bytes, bytes, byteArray.size());
 }
 
 std::u16string clsRC4::EncryptString(std::u16string_view Text, std::u16string_view Key, bool Hex) {
@@ -116,26 +159,81 @@ std::u16string clsRC4::DecryptString(std::u16string_view Text, std::u16string_vi
 
 void clsRC4::CipherFile(std::u16string_view SourceFile, std::u16string_view DestFile,
                         std::u16string_view Key, bool hexIn, bool hexOut) {
+    if (hexIn) {
+        CipherHexFile(SourceFile, DestFile, Key);
+        return;
+    }
+    std::ifstream in(platform::ToNativePath(SourceFile), std::ios::binary);
+    if (!in) {
+        return;
+    }
+    if (!Key.empty()) {
+        this->Key(Key);
+    }
+    std::optional<Keystream> stream;
+    if (keyed_) {
+        stream.emplace(state_);
+    }
+    // Written beside the destination and renamed over it, so the destination is replaced
+    // whole or not at all, and the same path may be given for both files. Nothing is written
+    // before the first bytes are in: an empty source leaves the destination as it was.
+    platform::FileReplacement out(platform::ToNativePath(DestFile));
+    std::optional<ChunkWriter> writer;
+    std::vector<std::uint8_t> input(kFileChunkSize);
+    for (;;) {
+        std::size_t got = 0;
+        if (!ReadChunk(in, input.data(), input.size(), got)) {
+            return;
+        }
+        if (got == 0) {
+            break;
+        }
+        if (!writer) {
+            if (!out.Open()) {
+                return;
+            }
+            writer.emplace(out, hexOut ? 2 * input.size() : input.size());
+        }
+        std::uint8_t* target = writer->Buffer();
+        if (hexOut) {
+            if (stream) {
+                stream->Xor(input.data(), input.data(), got);
+            }
+            HexDigits(input.data(), got, target);
+        } else if (stream) {
+            stream->Xor(input.data(), target, got);
+        } else {
+            std::memcpy(target, input.data(), got);
+        }
+        if (!writer->Write(hexOut ? 2 * got : got)) {
+            return;
+        }
+        if (got < input.size()) {
+            break;
+        }
+    }
+    in.close();  // the source may be the destination: it must be closed to be replaced
+    if (writer && writer->Wait()) {
+        out.Commit();
+    }
+}
+
+// A hex source is read whole: its bytes are text in the ANSI code page, where a double-byte
+// character must not be cut in two.
+void clsRC4::CipherHexFile(std::u16string_view SourceFile, std::u16string_view DestFile,
+                           std::u16string_view Key) {
     std::optional<std::string> bytes = platform::ReadWholeFile(platform::ToNativePath(SourceFile));
     if (!bytes || bytes->empty()) {
         return;
     }
-    if (hexIn) {
-        std::string decoded;
-        if (HexToBytes(platform::FromAnsi(*bytes), decoded) == 0) {
-            return;
-        }
-        bytes = std::move(decoded);
+    std::string decoded;
+    if (HexToBytes(platform::FromAnsi(*bytes), decoded) == 0) {
+        return;
     }
-    EncryptByte(*bytes, Key);
-    if (hexOut) {
-        const std::u16string hex = BytesToHex(*bytes);
-        bytes = std::string(hex.begin(), hex.end());
-    }
-    // Written beside the destination and renamed over it, so the destination is replaced
-    // whole or not at all, and the same path may be given for both files.
+    bytes.reset();
+    EncryptByte(decoded, Key);
     platform::FileReplacement out(platform::ToNativePath(DestFile));
-    if (out.Open() && out.Write(*bytes)) {
+    if (out.Open() && out.Write(decoded)) {
         out.Commit();
     }
 }

@@ -37,6 +37,8 @@ class clsRC4 {
   private:
     void CipherFile(std::u16string_view SourceFile, std::u16string_view DestFile,
                     std::u16string_view Key, bool hexIn, bool hexOut);
+    void CipherHexFile(std::u16string_view SourceFile, std::u16string_view DestFile,
+                       std::u16string_view Key);
 
     std::u16string key_;
     std::array<std::uint8_t, 256> state_{};

@@ -122,6 +122,39 @@ TEST(Rc4FileTest, PlainAndHexFiles) {
     EXPECT_EQ(ReadBytes(dir.path() / "enc"), "Plaintext");
 }
 
+// Large files go through in pieces; the keystream must run on across them, in both the plain
+// and the hex form, whether or not the length is a whole number of pieces.
+TEST(Rc4FileTest, LargeFilesMatchTheWholeBuffer) {
+    for (const std::size_t size : {std::size_t{8} << 20, (std::size_t{9} << 20) + 3}) {
+        SCOPED_TRACE(size);
+        TempDir dir;
+        std::string plain(size, '\0');
+        std::uint32_t x = 0x12345678;
+        for (char& c : plain) {
+            x = x * 1103515245u + 12345u;
+            c = static_cast<char>(x >> 24);
+        }
+        WriteBytes(dir.path() / "in", plain);
+        clsRC4 rc4;
+        std::string expected = plain;
+        rc4.EncryptByte(expected, u"file key");
+
+        rc4.EncryptFiles(dir.File("in"), dir.File("enc"), u"file key");
+        EXPECT_TRUE(ReadBytes(dir.path() / "enc") == expected);
+        rc4.EncryptFiles(dir.File("in"), dir.File("enc.hex"), u"file key", true);
+        const std::u16string hex = BytesToHex(expected);
+        EXPECT_TRUE(ReadBytes(dir.path() / "enc.hex") == std::string(hex.begin(), hex.end()));
+        rc4.DecryptFiles(dir.File("enc.hex"), dir.File("back"), u"file key", true);
+        EXPECT_TRUE(ReadBytes(dir.path() / "back") == plain);
+        rc4.DecryptFiles(dir.File("enc"), dir.File("enc"), u"file key");  // in place
+        EXPECT_TRUE(ReadBytes(dir.path() / "enc") == plain);
+
+        clsRC4 neverKeyed;  // copies the bytes unchanged
+        neverKeyed.EncryptFiles(dir.File("in"), dir.File("copy"), u"");
+        EXPECT_TRUE(ReadBytes(dir.path() / "copy") == plain);
+    }
+}
+
 TEST(Rc4FileTest, NothingHappensWithoutUsableSource) {
     TempDir dir;
     clsRC4 rc4;
