@@ -76,7 +76,7 @@ int AesFile(Invocation& inv, bool encrypt) {
     } else if (aes.DecryptFiles(in, a->positional[1], key) == 1) {
         return inv.Fail(u"不是有效的加密文件：文件长度不是32字节的整数倍！");
     }
-    return kSuccess;
+    return aes.FileError().empty() ? static_cast<int>(kSuccess) : inv.Fail(aes.FileError());
 }
 
 int Rc4Text(Invocation& inv, bool encrypt) {
@@ -110,7 +110,7 @@ int Rc4File(Invocation& inv, bool encrypt) {
     } else {
         rc4.DecryptFiles(in, a->positional[1], key, a->Has("--hex"));
     }
-    return kSuccess;
+    return rc4.FileError().empty() ? static_cast<int>(kSuccess) : inv.Fail(rc4.FileError());
 }
 
 int Codes(Invocation& inv) {

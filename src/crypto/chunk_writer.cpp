@@ -25,4 +25,12 @@ bool ChunkWriter::Write(std::size_t size) {
     }
 }
 
+std::u16string ReadFailedText(std::u16string_view source) {
+    return u"无法读取文件：" + std::u16string(source);
+}
+
+std::u16string WriteFailedText(const platform::FileReplacement& out) {
+    return u"无法写入文件：" + out.Error();
+}
+
 }  // namespace quillona

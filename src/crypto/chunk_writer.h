@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <future>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/files.h"
@@ -38,5 +40,10 @@ class ChunkWriter {
     int current_ = 0;
     std::future<bool> pending_;
 };
+
+// Why a file operation wrote nothing: the source could not be read, or the output not written
+// (the replacement's own words name the file and the reason).
+std::u16string ReadFailedText(std::u16string_view source);
+std::u16string WriteFailedText(const platform::FileReplacement& out);
 
 }  // namespace quillona

@@ -359,16 +359,19 @@ int clsAES::DecryptFiles(std::u16string_view SourceFile, std::u16string_view Des
 
 int clsAES::FileEncrypt(std::u16string_view PlaintextFileName,
                         std::u16string_view CiphertextFileName) {
+    fileError_.clear();
     const std::filesystem::path source = platform::ToNativePath(PlaintextFileName);
     bool ok = false;
     const std::uint64_t length = FileLength(source, ok);
     std::ifstream in(source, std::ios::binary);
     if (!ok || !in) {
+        fileError_ = ReadFailedText(PlaintextFileName);
         return 0;
     }
     std::uint64_t remaining = (length + kBlockSize) / kBlockSize * kBlockSize;
     platform::FileReplacement out(platform::ToNativePath(CiphertextFileName));
     if (!out.Open()) {
+        fileError_ = WriteFailedText(out);
         return 0;
     }
     ChunkWriter writer(out,
@@ -377,10 +380,12 @@ int clsAES::FileEncrypt(std::u16string_view PlaintextFileName,
     while (remaining > kChunkSize) {
         std::uint8_t* buffer = writer.Buffer();
         if (!ReadExactly(in, buffer, kChunkSize)) {
+            fileError_ = ReadFailedText(PlaintextFileName);
             return 0;
         }
         EncryptBlocks(buffer, kChunkSize / kBlockSize);
         if (!writer.Write(kChunkSize)) {
+            fileError_ = WriteFailedText(out);
             return 0;
         }
         consumed += kChunkSize;
@@ -390,29 +395,33 @@ int clsAES::FileEncrypt(std::u16string_view PlaintextFileName,
     // The output is always longer than the source, so the rest leaves room for that byte.
     const auto last = static_cast<std::size_t>(remaining);
     const auto rest = static_cast<std::size_t>(length - consumed);
-    if (writer.BufferSize() < last || rest >= last) {
+    if (writer.BufferSize() < last || rest >= last) {  // the source changed while being read
+        fileError_ = ReadFailedText(PlaintextFileName);
         return 0;
     }
     std::uint8_t* buffer = writer.Buffer();
     std::fill_n(buffer, last, std::uint8_t{0});
     if (rest > 0 && !ReadExactly(in, buffer, rest)) {
+        fileError_ = ReadFailedText(PlaintextFileName);
         return 0;
     }
     buffer[last - 1] = static_cast<std::uint8_t>(length % kBlockSize);
     EncryptBlocks(buffer, last / kBlockSize);
     in.close();  // the source may be the destination: it must be closed to be replaced
-    if (writer.Wait() && out.Write(buffer, last)) {
-        out.Commit();
+    if (!writer.Wait() || !out.Write(buffer, last) || !out.Commit()) {
+        fileError_ = WriteFailedText(out);
     }
     return 0;
 }
 
 int clsAES::FileDecrypt(std::u16string_view PlaintextFileName,
                         std::u16string_view CiphertextFileName) {
+    fileError_.clear();
     const std::filesystem::path source = platform::ToNativePath(CiphertextFileName);
     bool ok = false;
     std::uint64_t remaining = FileLength(source, ok);
     if (!ok) {
+        fileError_ = ReadFailedText(CiphertextFileName);
         return 0;
     }
     if (remaining == 0 || remaining % kBlockSize != 0) {
@@ -420,10 +429,12 @@ int clsAES::FileDecrypt(std::u16string_view PlaintextFileName,
     }
     std::ifstream in(source, std::ios::binary);
     if (!in) {
+        fileError_ = ReadFailedText(CiphertextFileName);
         return 0;
     }
     platform::FileReplacement out(platform::ToNativePath(PlaintextFileName));
     if (!out.Open()) {
+        fileError_ = WriteFailedText(out);
         return 0;
     }
     ChunkWriter writer(out,
@@ -431,10 +442,12 @@ int clsAES::FileDecrypt(std::u16string_view PlaintextFileName,
     while (remaining > kChunkSize) {
         std::uint8_t* buffer = writer.Buffer();
         if (!ReadExactly(in, buffer, kChunkSize)) {
+            fileError_ = ReadFailedText(CiphertextFileName);
             return 0;
         }
         DecryptBlocks(buffer, kChunkSize / kBlockSize);
         if (!writer.Write(kChunkSize)) {
+            fileError_ = WriteFailedText(out);
             return 0;
         }
         remaining -= kChunkSize;
@@ -442,14 +455,15 @@ int clsAES::FileDecrypt(std::u16string_view PlaintextFileName,
     const auto last = static_cast<std::size_t>(remaining);
     std::uint8_t* buffer = writer.Buffer();
     if (!ReadExactly(in, buffer, last)) {
+        fileError_ = ReadFailedText(CiphertextFileName);
         return 0;
     }
     DecryptBlocks(buffer, last / kBlockSize);
     const std::uint8_t v = buffer[last - 1];
     const std::size_t keep = v < kBlockSize ? last - kBlockSize + v : last;
     in.close();  // the source may be the destination: it must be closed to be replaced
-    if (writer.Wait() && out.Write(buffer, keep)) {
-        out.Commit();
+    if (!writer.Wait() || !out.Write(buffer, keep) || !out.Commit()) {
+        fileError_ = WriteFailedText(out);
     }
     return 0;
 }

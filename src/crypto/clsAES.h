@@ -40,6 +40,10 @@ class clsAES {
     int FileEncrypt(std::u16string_view PlaintextFileName, std::u16string_view CiphertextFileName);
     // 1 (and no file touched) when the cipher file is empty or not a whole number of blocks.
     int FileDecrypt(std::u16string_view PlaintextFileName, std::u16string_view CiphertextFileName);
+    // Why the last file operation left the destination as it was, when a file could not be
+    // read or written; empty when it wrote its output or refused the source. The results above
+    // stay as they are, for callers that ignore failures.
+    const std::u16string& FileError() const { return fileError_; }
 
     // The key setup for a key text, and the block runs it drives; for tests and benchmarks.
     void SetKey(std::u16string_view Key);
@@ -63,6 +67,7 @@ class clsAES {
 
     std::array<std::uint32_t, kScheduleWords> encryptionKey_{};
     std::array<std::uint32_t, kScheduleWords> decryptionKey_{};
+    std::u16string fileError_;
 };
 
 // A deciphered text without the zero padding (trailing U+0000) that the cipher's last block

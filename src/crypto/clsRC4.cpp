@@ -159,6 +159,7 @@ std::u16string clsRC4::DecryptString(std::u16string_view Text, std::u16string_vi
 
 void clsRC4::CipherFile(std::u16string_view SourceFile, std::u16string_view DestFile,
                         std::u16string_view Key, bool hexIn, bool hexOut) {
+    fileError_.clear();
     if (hexIn) {
         CipherHexFile(SourceFile, DestFile, Key);
         return;
@@ -183,6 +184,7 @@ void clsRC4::CipherFile(std::u16string_view SourceFile, std::u16string_view Dest
     for (;;) {
         std::size_t got = 0;
         if (!ReadChunk(in, input.data(), input.size(), got)) {
+            fileError_ = ReadFailedText(SourceFile);
             return;
         }
         if (got == 0) {
@@ -190,6 +192,7 @@ void clsRC4::CipherFile(std::u16string_view SourceFile, std::u16string_view Dest
         }
         if (!writer) {
             if (!out.Open()) {
+                fileError_ = WriteFailedText(out);
                 return;
             }
             writer.emplace(out, hexOut ? 2 * input.size() : input.size());
@@ -206,6 +209,7 @@ void clsRC4::CipherFile(std::u16string_view SourceFile, std::u16string_view Dest
             std::memcpy(target, input.data(), got);
         }
         if (!writer->Write(hexOut ? 2 * got : got)) {
+            fileError_ = WriteFailedText(out);
             return;
         }
         if (got < input.size()) {
@@ -213,8 +217,8 @@ void clsRC4::CipherFile(std::u16string_view SourceFile, std::u16string_view Dest
         }
     }
     in.close();  // the source may be the destination: it must be closed to be replaced
-    if (writer && writer->Wait()) {
-        out.Commit();
+    if (writer && (!writer->Wait() || !out.Commit())) {
+        fileError_ = WriteFailedText(out);
     }
 }
 
@@ -233,8 +237,8 @@ void clsRC4::CipherHexFile(std::u16string_view SourceFile, std::u16string_view D
     bytes.reset();
     EncryptByte(decoded, Key);
     platform::FileReplacement out(platform::ToNativePath(DestFile));
-    if (out.Open() && out.Write(decoded)) {
-        out.Commit();
+    if (!out.Open() || !out.Write(decoded) || !out.Commit()) {
+        fileError_ = WriteFailedText(out);
     }
 }
 

@@ -18,6 +18,10 @@ class clsRC4 {
                       std::u16string_view Key, bool Hex = false);
     void DecryptFiles(std::u16string_view SourceFile, std::u16string_view DestFile,
                       std::u16string_view Key, bool Hex = false);
+    // Why the last file operation left the destination as it was, when the source could not be
+    // read or the destination not written; empty when it wrote its output or, as with a missing
+    // or empty source, had nothing to write.
+    const std::u16string& FileError() const { return fileError_; }
 
     // In place. An empty key keeps the key set before; bytes stay as they are while the
     // object has never had a key.
@@ -41,6 +45,7 @@ class clsRC4 {
                        std::u16string_view Key);
 
     std::u16string key_;
+    std::u16string fileError_;
     std::array<std::uint8_t, 256> state_{};
     bool keyed_ = false;
 };

@@ -110,6 +110,34 @@ TEST(CliCryptoTest, FileCommands) {
     EXPECT_EQ(ReadBytes(dir.path() / "out.txt"), "hello file");
 }
 
+// An output that cannot be written is a failure with the reason, not a silent success.
+TEST(CliCryptoTest, UnwritableOutputFails) {
+    TempDir dir;
+    const std::string plain = platform::Utf16ToUtf8(dir.File("in.txt"));
+    const std::string cipher = platform::Utf16ToUtf8(dir.File("in.dat"));
+    const std::string hex = platform::Utf16ToUtf8(dir.File("in.hex"));
+    WriteBytes(dir.path() / "in.txt", "hello file");
+    ASSERT_EQ(RunCli({"aes", "encrypt-file", "--key", "k", plain, cipher}).status, kSuccess);
+    ASSERT_EQ(RunCli({"rc4", "encrypt-file", "--key", "k", "--hex", plain, hex}).status, kSuccess);
+    // A regular file where the output's folder should be: no one, root included, can write there.
+    WriteBytes(dir.path() / "file", "x");
+    const std::string out = platform::Utf16ToUtf8(dir.File("file")) + "/out";
+    const std::vector<std::vector<std::string>> commands = {
+        {"aes", "encrypt-file", "--key", "k", plain, out},
+        {"aes", "decrypt-file", "--key", "k", cipher, out},
+        {"rc4", "encrypt-file", "--key", "k", plain, out},
+        {"rc4", "encrypt-file", "--key", "k", "--hex", plain, out},
+        {"rc4", "decrypt-file", "--key", "k", "--hex", hex, out},
+    };
+    for (const auto& args : commands) {
+        SCOPED_TRACE(args[0] + " " + args[1] + " " + args[4]);
+        const Result r = RunCli(args);
+        EXPECT_EQ(r.status, kFailed);
+        EXPECT_EQ(r.err.rfind("无法写入文件：" + out, 0), 0u) << r.err;
+        EXPECT_EQ(ReadBytes(dir.path() / "file"), "x");
+    }
+}
+
 }  // namespace
 }  // namespace quillona::cli
 
