@@ -125,9 +125,20 @@ TEST(SaveCrashWin32Test, AKilledSaveNeverLosesTheAccountsOrTheBackup) {
         startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
         std::wstring commandLine = L"save_loop_helper.exe .";
         PROCESS_INFORMATION info{};
-        ASSERT_TRUE(CreateProcessW(helper.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
-                                   nullptr, folder.c_str(), &startup, &info))
-            << "cannot start " << Utf8(platform::FromNativePath(helper)) << ": " << GetLastError();
+        // Wine now and then fails a start right after a kill with an internal error; a second
+        // try starts the helper.
+        bool started = false;
+        for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+            started = CreateProcessW(helper.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
+                                     nullptr, folder.c_str(), &startup, &info) != 0;
+            if (!started && GetLastError() == ERROR_INTERNAL_ERROR) {
+                Sleep(100);
+                continue;
+            }
+            break;
+        }
+        ASSERT_TRUE(started) << "cannot start " << Utf8(platform::FromNativePath(helper)) << ": "
+                             << GetLastError();
         const Handle process(info.hProcess);
         const Handle thread(info.hThread);
         writeEnd.Close();
