@@ -164,8 +164,20 @@ void clsRC4::CipherFile(std::u16string_view SourceFile, std::u16string_view Dest
         CipherHexFile(SourceFile, DestFile, Key);
         return;
     }
-    std::ifstream in(platform::ToNativePath(SourceFile), std::ios::binary);
-    if (!in) {
+    const std::filesystem::path source = platform::ToNativePath(SourceFile);
+    std::error_code ec;
+    const auto type = std::filesystem::status(source, ec).type();
+    if (type == std::filesystem::file_type::not_found) {
+        return;
+    }
+    // Only a regular file has an end: a device such as /dev/zero would be streamed until the
+    // disk is full.
+    std::ifstream in;
+    if (type == std::filesystem::file_type::regular) {
+        in.open(source, std::ios::binary);
+    }
+    if (!in.is_open()) {
+        fileError_ = ReadFailedText(SourceFile);
         return;
     }
     if (!Key.empty()) {

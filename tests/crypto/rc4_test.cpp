@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "crypto/hex.h"
 #include "platform/ansi.h"
 #include "support/temp_dir.h"
@@ -165,6 +167,12 @@ TEST(Rc4FileTest, NothingHappensWithoutUsableSource) {
     rc4.EncryptFiles(dir.File("empty"), dir.File("keep"), u"k");
     rc4.DecryptFiles(dir.File("nohex"), dir.File("keep"), u"k", true);
     EXPECT_EQ(ReadBytes(dir.path() / "keep"), "keep");
+    EXPECT_EQ(rc4.FileError(), u"");
+    // A folder has no bytes to read: that is a failure the caller can tell.
+    std::filesystem::create_directory(dir.path() / "folder");
+    rc4.EncryptFiles(dir.File("folder"), dir.File("keep"), u"k");
+    EXPECT_EQ(ReadBytes(dir.path() / "keep"), "keep");
+    EXPECT_NE(rc4.FileError(), u"");
 }
 
 }  // namespace
