@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/Prompt.h"
@@ -56,6 +57,29 @@ inline constexpr char16_t kQuitAnyway[] = u"是否仍然退出？";
 inline constexpr int kFrame1Home = 120;
 inline constexpr int kFrame2Home = 6200;
 inline constexpr int kSlideStep = 200;
+
+// The dialogs the main window opens, one at a time.
+enum class MainDialog { kNone, kEditor, kAdvanced, kEncryption, kAbout };
+
+// Restoring the window from the tray closes the dialog it has open, except the account editor,
+// which stays with what was typed into it.
+constexpr bool RestoreCloses(MainDialog dialog) {
+    return dialog != MainDialog::kNone && dialog != MainDialog::kEditor;
+}
+
+// The row the list selects once the editor on `shown` (0: a new account) has closed, having
+// stored the account at `saved` or nothing: the saved account; else, for the properties, the row
+// they showed, since they always rebuild the list; nothing when a new account was cancelled.
+constexpr std::optional<std::int16_t> RowAfterEditor(std::int16_t shown,
+                                                     std::optional<std::int16_t> saved) {
+    if (saved) {
+        return saved;
+    }
+    if (shown != 0) {
+        return shown;
+    }
+    return std::nullopt;
+}
 
 // The list's small icon (1 to 14) for an account's type and Icons flag; 0 for a value outside
 // 1 to 14 (the window shows a fallback picture: the file may hold any number).

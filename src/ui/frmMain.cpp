@@ -275,10 +275,10 @@ void frmMain::Do(forms::MainCommand command, QPoint at) {
             menu_.mnuToolPopup.popup(at);
             break;
         case MainCommand::kOpenProperties:
-            OpenProperties(model_.SelectedRow);
+            OpenEditor(model_.SelectedRow);
             break;
         case MainCommand::kOpenEditor:
-            OpenEditor();
+            OpenEditor(0);
             break;
         case MainCommand::kOpenAdvanced:
             OpenAdvanced();
@@ -286,12 +286,12 @@ void frmMain::Do(forms::MainCommand command, QPoint at) {
         case MainCommand::kOpenEncryption: {
             frmEncryption window(host_.accounts.Settings(), programFolder_, aes_, prompt_,
                                  *filePicker_, windowIcon(), this);
-            RunDialog(window);
+            RunDialog(window, forms::MainDialog::kEncryption);
             break;
         }
         case MainCommand::kOpenAbout: {
             frmAbout about(host_.accounts.Settings().IsWindowTop, this);
-            RunDialog(about);
+            RunDialog(about, forms::MainDialog::kAbout);
             break;
         }
         case MainCommand::kOpenHelp:
@@ -318,7 +318,7 @@ void frmMain::Do(forms::MainCommand command, QPoint at) {
     Sync();
 }
 
-int frmMain::RunDialog(QDialog& dialog) {
+int frmMain::RunDialog(QDialog& dialog, forms::MainDialog kind) {
     auto* boxes = dynamic_cast<QtPrompt*>(&prompt_);
     const QPointer<QWidget> boxOwner = boxes != nullptr ? boxes->Owner() : nullptr;
     const QPointer<QWidget> fileOwner = fileDialog_.Owner();
@@ -327,8 +327,10 @@ int frmMain::RunDialog(QDialog& dialog) {
     }
     fileDialog_.SetOwner(&dialog);
     openDialog_ = &dialog;
+    openKind_ = kind;
     const int result = dialog.exec();
     openDialog_ = nullptr;
+    openKind_ = forms::MainDialog::kNone;
     if (boxes != nullptr) {
         boxes->SetOwner(boxOwner);
     }
@@ -336,24 +338,23 @@ int frmMain::RunDialog(QDialog& dialog) {
     return result;
 }
 
-void frmMain::OpenEditor() {
+void frmMain::OpenEditor(std::int16_t row) {
     frmNewAccounts editor(host_.accounts, prompt_, host_.clock, this);
-    if (RunDialog(editor) == QDialog::Accepted) {
-        RefreshAccounts(editor.model().SavedPosition);
+    if (row != 0) {
+        editor.FillFromAccount(row);
     }
-}
-
-void frmMain::OpenProperties(std::int16_t row) {
-    frmNewAccounts editor(host_.accounts, prompt_, host_.clock, this);
-    editor.FillFromAccount(row);
-    const bool saved = RunDialog(editor) == QDialog::Accepted;
-    // The properties rebuild the list, whatever was chosen.
-    RefreshAccounts(saved ? editor.model().SavedPosition : row);
+    std::optional<std::int16_t> saved;
+    if (RunDialog(editor, forms::MainDialog::kEditor) == QDialog::Accepted) {
+        saved = editor.model().SavedPosition;
+    }
+    if (const auto select = forms::RowAfterEditor(row, saved)) {
+        RefreshAccounts(*select);
+    }
 }
 
 void frmMain::OpenAdvanced() {
     frmAdvanced advanced(host_.accounts, prompt_, *filePicker_, this);
-    if (RunDialog(advanced) != QDialog::Accepted) {
+    if (RunDialog(advanced, forms::MainDialog::kAdvanced) != QDialog::Accepted) {
         return;
     }
     RefreshForm();
@@ -391,7 +392,7 @@ void frmMain::MinimizeToTray() {
 
 void frmMain::Restore() {
     // The settings and the about box close; the editor stays, with what was typed into it.
-    if (openDialog_ && qobject_cast<frmNewAccounts*>(openDialog_.data()) == nullptr) {
+    if (openDialog_ && forms::RestoreCloses(openKind_)) {
         openDialog_->reject();
     }
     setWindowState(windowState() & ~Qt::WindowMinimized);

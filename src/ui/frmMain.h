@@ -81,9 +81,9 @@ class frmMain final : public QWidget {
     void SelectRow(std::int16_t row);
     std::int16_t RowAt(QPoint viewportPos) const;
     // Runs a dialog of this window modally; its messages and file dialogs belong to it.
-    int RunDialog(QDialog& dialog);
-    void OpenEditor();
-    void OpenProperties(std::int16_t row);
+    int RunDialog(QDialog& dialog, forms::MainDialog kind);
+    // The account editor: empty for row 0, else on the account at that row.
+    void OpenEditor(std::int16_t row);
     void OpenAdvanced();
 
     void cmdConnection_Click();
@@ -117,6 +117,7 @@ class frmMain final : public QWidget {
     cSysTray tray_;
     QTimer slide_;
     QPointer<QDialog> openDialog_;
+    forms::MainDialog openKind_ = forms::MainDialog::kNone;
     ToolsPanel* tools_ = nullptr;  // owned by Frame2
     QPointer<frmFind> find_;       // owned by the window
     bool syncing_ = false;

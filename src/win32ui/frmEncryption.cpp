@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "launch/clsCryptData.h"
@@ -86,6 +89,7 @@ struct Encryption {
     Win32WorkRunner runner;
     HWND dialog = nullptr;
     HWND tips = nullptr;
+    std::optional<std::u16string> shownTips[std::size(kTips)];  // what each tip shows
     bool syncing = false;
 
     explicit Encryption(const EncryptionRequest& r)
@@ -127,7 +131,12 @@ struct Encryption {
             SyncText(Item(id), (model.*button).Caption);
             EnableWindow(Item(id), (model.*button).Enabled);
         }
-        for (const auto& [id, tip] : kTips) {
+        for (std::size_t k = 0; k < std::size(kTips); ++k) {
+            const auto& [id, tip] = kTips[k];
+            if (shownTips[k] && *shownTips[k] == model.*tip) {
+                continue;  // a tip is made again only when its text changed
+            }
+            shownTips[k] = model.*tip;
             std::wstring text = W(model.*tip);
             TTTOOLINFOW info{};
             info.cbSize = sizeof info;

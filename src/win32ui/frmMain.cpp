@@ -79,6 +79,7 @@ frmMain::~frmMain() {
     }
     DestroyIcon(icon_);
     DestroyIcon(smallIcon_);
+    DestroyIcon(trayIcon_);
     DeleteObject(banner_);
 }
 
@@ -135,8 +136,8 @@ void frmMain::OnInit() {
         SetWindowTopMost(window_, true);
     }
 
-    HICON trayIcon = LoadIconSized(ICO_TRAY, GetSystemMetrics(SM_CXSMICON));
-    tray_.TrayIcon(trayIcon);
+    trayIcon_ = LoadIconSized(ICO_TRAY, GetSystemMetrics(SM_CXSMICON));
+    tray_.TrayIcon(trayIcon_);
     tray_.TrayTip(forms::kTrayTip);
     tray_.MouseDown = [this](int button, int) { Do(model_.stMinSysTray_MouseDown(button)); };
 
@@ -243,7 +244,6 @@ void frmMain::EndProgram() {
         return;
     }
     ended_ = true;
-    closing_ = true;
     tray_.InTray(false);
     ShowWindow(window_, SW_HIDE);
     if (Quit) {
@@ -261,8 +261,9 @@ void frmMain::MinimizeToTray() {
 }
 
 void frmMain::Restore() {
-    // The dialogs the window opened close first.
-    if (HWND popup = GetLastActivePopup(window_); popup != nullptr && popup != window_) {
+    // The dialog the window opened closes first, unless it is the editor.
+    if (HWND popup = GetLastActivePopup(window_);
+        forms::RestoreCloses(openDialog_) && popup != nullptr && popup != window_) {
         SendMessageW(popup, WM_COMMAND, IDCANCEL, 0);
     }
     ShowWindow(window_, IsIconic(window_) ? SW_RESTORE : SW_SHOW);
@@ -287,25 +288,31 @@ void frmMain::Do(forms::MainCommand command, POINT at) {
             menu_.PopupToolMenu(window_, at);
             break;
         case MainCommand::kOpenEditor:
-            if (ShowEditor(window_, {host_.accounts, prompt_, host_.clock, 0, icon_})) {
-                RefreshAccounts();
-            }
-            break;
         case MainCommand::kOpenProperties: {
-            const std::int16_t row = model_.SelectedRow;
-            ShowEditor(window_, {host_.accounts, prompt_, host_.clock, row, icon_});
-            RefreshAccounts(row);  // the properties rebuild the list, whatever was chosen
+            const std::int16_t row =
+                command == MainCommand::kOpenProperties ? model_.SelectedRow : std::int16_t{0};
+            openDialog_ = forms::MainDialog::kEditor;
+            const auto saved =
+                ShowEditor(window_, {host_.accounts, prompt_, host_.clock, row, icon_});
+            openDialog_ = forms::MainDialog::kNone;
+            if (const auto select = forms::RowAfterEditor(row, saved)) {
+                RefreshAccounts(*select);
+            }
             break;
         }
         case MainCommand::kOpenAdvanced:
             OpenAdvanced();
             break;
         case MainCommand::kOpenEncryption:
+            openDialog_ = forms::MainDialog::kEncryption;
             ShowEncryption(window_, {host_.accounts.Settings(), programFolder_, aes_, prompt_,
                                      *filePicker_, icon_});
+            openDialog_ = forms::MainDialog::kNone;
             break;
         case MainCommand::kOpenAbout:
+            openDialog_ = forms::MainDialog::kAbout;
             ShowAbout(window_, host_.accounts.Settings().IsWindowTop);
+            openDialog_ = forms::MainDialog::kNone;
             break;
         case MainCommand::kOpenHelp: {
             const wchar_t* windir = _wgetenv(L"windir");
@@ -348,7 +355,7 @@ void frmMain::OpenAdvanced() {
 }
 
 void frmMain::Close() {
-    if (closing_ || model_.QueryClose()) {
+    if (ended_ || model_.QueryClose()) {
         EndProgram();
     }
 }
@@ -506,9 +513,6 @@ LRESULT CALLBACK frmMain::ListProc(HWND list, UINT message, WPARAM wParam, LPARA
 INT_PTR CALLBACK frmMain::PanelProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     // The list panel passes its controls' commands and notifications to the window.
     switch (message) {
-        case WM_INITDIALOG:
-            SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-            return FALSE;
         case WM_COMMAND:
         case WM_NOTIFY: {
             HWND owner = GetParent(dialog);
@@ -547,7 +551,7 @@ INT_PTR frmMain::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     switch (message) {
         case WM_COMMAND:
-            if (HIWORD(wParam) == BN_CLICKED || HIWORD(wParam) == 1 /* accelerator */) {
+            if (HIWORD(wParam) == BN_CLICKED) {
                 Command(LOWORD(wParam));
                 return TRUE;
             }

@@ -98,11 +98,12 @@ class frmMain {
     HIMAGELIST images_ = nullptr;
     HICON icon_ = nullptr;
     HICON smallIcon_ = nullptr;
+    HICON trayIcon_ = nullptr;
     HBRUSH banner_ = nullptr;
     bool poweredHover_ = false;
     bool syncing_ = false;
-    bool closing_ = false;
     bool ended_ = false;
+    forms::MainDialog openDialog_ = forms::MainDialog::kNone;  // for Restore
 };
 
 }  // namespace quillona::win32ui

@@ -198,10 +198,13 @@ INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-bool ShowEditor(HWND owner, const EditorRequest& request) {
+std::optional<std::int16_t> ShowEditor(HWND owner, const EditorRequest& request) {
     Editor editor{request, frmNewAccountsModel(request.store)};
-    return DialogBoxParamW(Instance(), MAKEINTRESOURCEW(IDD_EDITOR), owner, &Proc,
-                           reinterpret_cast<LPARAM>(&editor)) == IDOK;
+    if (DialogBoxParamW(Instance(), MAKEINTRESOURCEW(IDD_EDITOR), owner, &Proc,
+                        reinterpret_cast<LPARAM>(&editor)) != IDOK) {
+        return std::nullopt;
+    }
+    return editor.model.SavedPosition;
 }
 
 }  // namespace quillona::win32ui

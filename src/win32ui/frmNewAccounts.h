@@ -5,6 +5,7 @@
 #include "win32ui/Win.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "forms/frmNewAccountsModel.h"
 
@@ -18,7 +19,8 @@ struct EditorRequest {
     HICON icon = nullptr;
 };
 
-// Shows the editor modally, owned by `owner`; true when OK stored the account.
-bool ShowEditor(HWND owner, const EditorRequest& request);
+// Shows the editor modally, owned by `owner`; the position OK stored the account at, or nothing
+// when it was cancelled.
+std::optional<std::int16_t> ShowEditor(HWND owner, const EditorRequest& request);
 
 }  // namespace quillona::win32ui

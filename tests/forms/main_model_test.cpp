@@ -437,5 +437,26 @@ TEST(SmallIconTest, TypeAndFlagGiveTheListIcon) {
     }
 }
 
+TEST(AfterTheEditorTest, WhichRowIsSelectedAndWhatARestoreCloses) {
+    struct Case {
+        std::int16_t shown;
+        std::optional<std::int16_t> saved;
+        std::optional<std::int16_t> select;
+    } cases[] = {
+        {0, 7, 7},                        // a new account: selected
+        {0, std::nullopt, std::nullopt},  // a new one cancelled: the list stays as it is
+        {3, 3, 3},                        // properties saved
+        {3, std::nullopt, 3},             // properties cancelled: still rebuilt, on their row
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RowAfterEditor(c.shown, c.saved), c.select) << c.shown;
+    }
+    EXPECT_FALSE(RestoreCloses(MainDialog::kNone));
+    EXPECT_FALSE(RestoreCloses(MainDialog::kEditor));
+    EXPECT_TRUE(RestoreCloses(MainDialog::kAdvanced));
+    EXPECT_TRUE(RestoreCloses(MainDialog::kEncryption));
+    EXPECT_TRUE(RestoreCloses(MainDialog::kAbout));
+}
+
 }  // namespace
 }  // namespace quillona::forms

@@ -497,7 +497,45 @@ TEST_F(Win32Face, EditorCreatesAnAccountOfEachType) {
         EXPECT_EQ(p_.accounts.GetTitleByPosition(at), c.title);
         EXPECT_EQ(p_.accounts.GetAddressByPosition(at), c.address);
         EXPECT_EQ(ItemText(List(), at - 1, 0), c.title);  // the list was rebuilt
+        EXPECT_EQ(ListView_GetNextItem(List(), -1, LVNI_SELECTED),
+                  at - 1);  // and shows the new one
     }
+}
+
+// Restoring the window (from the tray) closes the about box, but the editor stays with what
+// was typed into it.
+TEST_F(Win32Face, RestoringClosesTheAboutBoxButKeepsTheEditor) {
+    frmMain& main = Open();
+    bool aboutStayed = false;
+    bool editorStayed = false;
+    SetDialogShownHook([&](HWND dialog, int id) {
+        if (id == IDD_ABOUT) {
+            ActWhenShown(dialog, [&](HWND d) {
+                main.Restore();
+                ActWhenShown(d, [&](HWND later) {  // still there: close it, and fail below
+                    aboutStayed = true;
+                    PostMessageW(GetDlgItem(later, IDC_cmdClose), BM_CLICK, 0, 0);
+                });
+            });
+        } else if (id == IDD_EDITOR) {
+            ActWhenShown(dialog, [&](HWND d) {
+                SetText(GetDlgItem(d, IDC_txtTitle), u"正在输入");
+                SetText(GetDlgItem(d, IDC_txtAddress), u"10.0.0.9");
+                main.Restore();
+                // A cancelled editor is gone before this next turn of its message loop.
+                ActWhenShown(d, [&](HWND later) {
+                    editorStayed = GetText(GetDlgItem(later, IDC_txtTitle)) == u"正在输入";
+                    Click(GetDlgItem(later, IDC_cmdEdOK));
+                });
+            });
+        }
+    });
+    Click(C(IDC_cmdAbout));
+    EXPECT_FALSE(aboutStayed);
+    Click(C(IDC_cmdNewAccounts));
+    EXPECT_TRUE(editorStayed);
+    ASSERT_EQ(p_.accounts.TotalAccounts(), 1);
+    EXPECT_EQ(p_.accounts.GetTitleByPosition(1), u"正在输入");
 }
 
 TEST_F(Win32Face, EditorOpensTheSelectedAccountAndKeepsItsTypeLocked) {
@@ -751,11 +789,45 @@ TEST_F(Win32Face, SettingsProgramListAndCancel) {
 // The encryption window: AES on the text area and back, the cipher mode relabelling the
 // buttons and turning the key box off, the key label emptying the key, and the clipboard
 // buttons.
+// The tooltip that the dialog's tooltip window shows for one of its controls; "" for none.
+std::u16string TipText(HWND dialog, HWND control) {
+    struct Search {
+        HWND owner;
+        HWND tips = nullptr;
+    } search{dialog};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            wchar_t name[64] = {};
+            GetClassNameW(window, name, 64);
+            if (lstrcmpiW(name, TOOLTIPS_CLASSW) == 0 && GetWindow(window, GW_OWNER) == s->owner) {
+                s->tips = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (search.tips == nullptr) {
+        return u"";
+    }
+    wchar_t text[256] = {};
+    TTTOOLINFOW info{};
+    info.cbSize = sizeof info;
+    info.uFlags = TTF_IDISHWND;
+    info.hwnd = dialog;
+    info.uId = reinterpret_cast<UINT_PTR>(control);
+    info.lpszText = text;
+    SendMessageW(search.tips, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&info));
+    return std::u16string(text, text + wcslen(text));
+}
+
 TEST_F(Win32Face, EncryptionWindowCiphersTheTextAndRelabelsItsButtons) {
     Open();
     const std::u16string text = u"你好, world";
     std::u16string caption, key, cipherText, plainText, keyAfterLabel, pasted;
     std::vector<std::u16string> rdpCaptions, aesCaptions;
+    std::u16string rdpTip, aesTip;
     bool keyEnabledInRdp = true, keyEnabledInAes = false;
     SetDialogShownHook([&](HWND dialog, int id) {
         if (id != IDD_ENCRYPTION) {
@@ -776,7 +848,9 @@ TEST_F(Win32Face, EncryptionWindowCiphersTheTextAndRelabelsItsButtons) {
             rdpCaptions = {GetText(GetDlgItem(d, IDC_cmdEncrypt)),
                            GetText(GetDlgItem(d, IDC_cmdDecrypt))};
             keyEnabledInRdp = IsWindowEnabled(GetDlgItem(d, IDC_txtKey)) != FALSE;
+            rdpTip = TipText(d, GetDlgItem(d, IDC_cmdEncrypt));
             Click(GetDlgItem(d, IDC_chkCrypt32));
+            aesTip = TipText(d, GetDlgItem(d, IDC_cmdEncrypt));
             aesCaptions = {GetText(GetDlgItem(d, IDC_cmdEncrypt)),
                            GetText(GetDlgItem(d, IDC_cmdDecrypt))};
             keyEnabledInAes = IsWindowEnabled(GetDlgItem(d, IDC_txtKey)) != FALSE;
@@ -803,6 +877,8 @@ TEST_F(Win32Face, EncryptionWindowCiphersTheTextAndRelabelsItsButtons) {
     EXPECT_FALSE(keyEnabledInRdp);
     EXPECT_EQ(aesCaptions, (std::vector<std::u16string>{u"AES加密(&E)", u"AES解密(&D)"}));
     EXPECT_TRUE(keyEnabledInAes);
+    EXPECT_EQ(rdpTip, u"RDP(Crypt32) 加密");
+    EXPECT_EQ(aesTip, u"AES 加密");
     EXPECT_EQ(keyAfterLabel, u"");
     EXPECT_EQ(pasted, text);
     EXPECT_TRUE(prompt_.shown.empty());
