@@ -32,6 +32,10 @@ inline constexpr char16_t kFilePickTitle[] = u"打开文件";
 // The longest text the text area takes.
 inline constexpr std::size_t kTextAreaLimit = 65535;
 
+// The note of the progress window that file work shows once it has taken kWorkNoteDelayMs.
+inline constexpr char16_t kWorkNote[] = u"正在处理文件...";
+inline constexpr int kWorkNoteDelayMs = 500;
+
 // How long work is run: the program on a worker thread, its window responsive and showing the
 // progress; the command line and tests at once, on the caller's thread. Run returns when the
 // work is done, either way.

@@ -24,9 +24,10 @@ void QtWorkRunner::Run(const std::function<void(const clsTransform::Progress&)>&
         finished = true;
     });
     // The event loop runs until the worker is done; a progress dialog shows after a moment.
-    QProgressDialog progress(QStringLiteral("正在处理文件..."), QString(), 0, 1000, window_);
+    QProgressDialog progress(QString::fromStdU16String(forms::kWorkNote), QString(), 0, 1000,
+                             window_);
     progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
+    progress.setMinimumDuration(forms::kWorkNoteDelayMs);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
     QEventLoop loop;

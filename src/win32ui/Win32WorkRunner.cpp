@@ -12,8 +12,8 @@
 namespace quillona::win32ui {
 namespace {
 
-constexpr DWORD kProgressDelay = 500;  // ms of work before the progress shows
-constexpr DWORD kPoll = 50;            // ms between looks at the progress
+constexpr DWORD kProgressDelay = forms::kWorkNoteDelayMs;
+constexpr DWORD kPoll = 50;  // ms between looks at the progress
 constexpr int kSteps = 1000;
 
 // A small window over the owner with a note and a progress bar.

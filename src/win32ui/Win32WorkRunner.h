@@ -10,8 +10,7 @@
 
 namespace quillona::win32ui {
 
-// The note of the progress window that shows when the work takes more than a moment.
-inline constexpr char16_t kWorkNote[] = u"正在处理文件...";
+using forms::kWorkNote;
 
 class Win32WorkRunner final : public forms::WorkRunner {
   public:
