@@ -67,7 +67,7 @@ void Profile(std::string_view bytes) {
         Check(!a.title.empty() && !a.type && !a.authentication);
         Check(a.width.has_value() == a.height.has_value());
     }
-    if (!HasMark(bytes) && IsUtf8(bytes)) {
+    if (!HasMark(bytes) && platform::IsUtf8(bytes)) {
         const std::string more = std::string(bytes) +
                                  "\n[remmina_pref]\nname=other\nserver=other\nprotocol=VNC\n"
                                  "[remmina_group]\nresolution_mode=1\n";

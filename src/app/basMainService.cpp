@@ -16,14 +16,14 @@ char16_t Separator(platform::PathStyle style) {
     return style == platform::PathStyle::kWindows ? u'\\' : u'/';
 }
 
+}  // namespace
+
 bool IsAbsolute(std::u16string_view path, platform::PathStyle style) {
     if (style == platform::PathStyle::kWindows) {
         return path.find(u':') != std::u16string_view::npos;
     }
     return !path.empty() && path.front() == u'/';
 }
-
-}  // namespace
 
 std::u16string NumberText(long long n, int digits) {
     const unsigned long long magnitude =

@@ -32,6 +32,9 @@ std::int32_t AnsiByteLength(std::u16string_view text);
 std::u16string WithTrailingBackslash(std::u16string_view text,
                                      platform::PathStyle style = platform::DefaultPathStyle());
 
+// True for an absolute path: Windows: it holds ":"; POSIX: it starts with "/".
+bool IsAbsolute(std::u16string_view path, platform::PathStyle style = platform::DefaultPathStyle());
+
 // The full path for a path of the program: an absolute path stays (Windows: it holds ":";
 // POSIX: it starts with "/"), any other is put after the program folder and a separator. Then
 // the other style's separator becomes this style's, and doubled separators are folded in one

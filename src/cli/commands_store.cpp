@@ -423,10 +423,8 @@ SettingTarget Target(forms::frmAdvancedModel& dialog, std::u16string_view key) {
 }
 
 // "True" or "False" in any letter case.
-std::optional<bool> SwitchValue(std::u16string word) {
-    for (char16_t& c : word) {
-        c = (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
-    }
+std::optional<bool> SwitchValue(std::u16string_view text) {
+    const std::u16string word = LowerAscii(text);
     if (word == u"true" || word == u"false") {
         return word == u"true";
     }

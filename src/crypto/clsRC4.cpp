@@ -116,15 +116,6 @@ bool ReadChunk(std::ifstream& in, std::uint8_t* buffer, std::size_t size, std::s
     return got == size || (in.eof() && !in.bad());
 }
 
-// Two upper-case hex digits per byte, as BytesToHex writes them, into `out`.
-void HexDigits(const std::uint8_t* bytes, std::size_t n, std::uint8_t* out) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    for (std::size_t k = 0; k < n; ++k) {
-        out[2 * k] = static_cast<std::uint8_t>(kDigits[bytes[k] >> 4]);
-        out[2 * k + 1] = static_cast<std::uint8_t>(kDigits[bytes[k] & 0x0F]);
-    }
-}
-
 }  // namespace
 
 void clsRC4::EncryptByte(std::string& byteArray, std::u16string_view Key) {

@@ -19,21 +19,26 @@ int HexValue(char16_t ch) {
 
 }  // namespace
 
+void HexDigits(const std::uint8_t* bytes, std::size_t count, std::uint8_t* out) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    for (std::size_t i = 0; i < count; ++i) {
+        out[2 * i] = static_cast<std::uint8_t>(kDigits[bytes[i] >> 4]);
+        out[2 * i + 1] = static_cast<std::uint8_t>(kDigits[bytes[i] & 0x0F]);
+    }
+}
+
 std::u16string BytesToHex(std::string_view bytes, std::int32_t count) {
-    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
     if (count == -1) {
         count = static_cast<std::int32_t>(bytes.size());
     }
     if (count < 0 || static_cast<std::size_t>(count) > bytes.size()) {
         return {};
     }
-    std::u16string hex(static_cast<std::size_t>(count) * 2, u'0');
-    for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        hex[2 * i] = kDigits[b >> 4];
-        hex[2 * i + 1] = kDigits[b & 0x0F];
-    }
-    return hex;
+    const auto n = static_cast<std::size_t>(count);
+    std::string digits(2 * n, '0');
+    HexDigits(reinterpret_cast<const std::uint8_t*>(bytes.data()), n,
+              reinterpret_cast<std::uint8_t*>(digits.data()));
+    return std::u16string(digits.begin(), digits.end());
 }
 
 std::int32_t HexToBytes(std::u16string_view text, std::string& bytes) {

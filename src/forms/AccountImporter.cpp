@@ -8,6 +8,7 @@
 #include "forms/frmNewAccountsModel.h"
 #include "platform/files.h"
 #include "platform/utf.h"
+#include "store/ValueText.h"
 #include "store/clsAccounts.h"
 
 namespace quillona::forms {
@@ -28,13 +29,6 @@ class KeptMessage final : public Prompt {
 };
 
 enum class Kind { kNone, kRdp, kRemmina, kCsv };
-
-std::u16string LowerAscii(std::u16string text) {
-    for (char16_t& c : text) {
-        c = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-    }
-    return text;
-}
 
 Kind KindOf(const fs::path& file) {
     const std::u16string extension = LowerAscii(platform::FromNativePath(file.extension()));

@@ -11,14 +11,8 @@
 namespace quillona::forms {
 namespace {
 
+using basMainService::IsAbsolute;
 using basMainService::NumberText;
-
-bool IsAbsolute(const std::u16string& path) {
-    if (platform::DefaultPathStyle() == platform::PathStyle::kWindows) {
-        return path.find(u':') != std::u16string::npos;
-    }
-    return !path.empty() && path[0] == u'/';
-}
 
 // The text that AES cipher text deciphers to, or nothing when the bytes it gives are not text:
 // zero bytes before the one trailing run of padding, other control characters, or bytes the

@@ -1,24 +1,17 @@
 #include "forms/frmFindModel.h"
 
 #include "forms/frmMainModel.h"
+#include "store/ValueText.h"
 #include "store/clsAccounts.h"
 
 namespace quillona::forms {
-namespace {
-
-char16_t Fold(char16_t c) {
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-}
-
-}  // namespace
-
 bool ContainsIgnoringCase(std::u16string_view text, std::u16string_view part) {
     if (part.size() > text.size()) {
         return false;
     }
     for (std::size_t at = 0; at + part.size() <= text.size(); ++at) {
         std::size_t k = 0;
-        while (k < part.size() && Fold(text[at + k]) == Fold(part[k])) {
+        while (k < part.size() && LowerAscii(text[at + k]) == LowerAscii(part[k])) {
             ++k;
         }
         if (k == part.size()) {

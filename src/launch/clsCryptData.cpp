@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "crypto/hex.h"
+#include "platform/utf.h"
 
 namespace quillona {
 namespace {
@@ -15,16 +16,6 @@ std::string Utf16LeBytes(std::u16string_view text) {
         bytes += static_cast<char>(unit >> 8);
     }
     return bytes;
-}
-
-std::u16string FromUtf16LeBytes(std::string_view bytes) {
-    std::u16string text;
-    text.reserve(bytes.size() / 2);
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                      (static_cast<unsigned char>(bytes[i + 1]) << 8));
-    }
-    return text;
 }
 
 // Overwrites bytes that held a secret before they are released.
@@ -63,7 +54,7 @@ std::u16string clsCryptData::DecryptString(std::u16string_view blobText) {
     if (!plain) {
         return {};
     }
-    std::u16string text = FromUtf16LeBytes(*plain);
+    std::u16string text = platform::Utf16BytesToText(*plain);
     Wipe(*plain);
     return text;
 }

@@ -113,4 +113,23 @@ std::string TextToBytes(std::u16string_view text) {
     return Encode(text, true);
 }
 
+bool IsUtf8(std::string_view bytes) {
+    bool valid = true;
+    Decode(bytes, [&valid](unsigned char) {
+        valid = false;
+        return u'\uFFFD';
+    });
+    return valid;
+}
+
+std::u16string Utf16BytesToText(std::string_view bytes, bool bigEndian) {
+    std::u16string text(bytes.size() / 2, u'\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto first = static_cast<unsigned char>(bytes[2 * i]);
+        const auto second = static_cast<unsigned char>(bytes[2 * i + 1]);
+        text[i] = static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+    }
+    return text;
+}
+
 }  // namespace quillona::platform

@@ -16,4 +16,12 @@ std::string Utf16ToUtf8(std::u16string_view utf16);
 std::u16string BytesToText(std::string_view bytes);
 std::string TextToBytes(std::u16string_view text);
 
+// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or values beyond
+// U+10FFFF).
+bool IsUtf8(std::string_view bytes);
+
+// UTF-16 code units from bytes, two by two, low byte first unless `bigEndian`; a last odd byte
+// is dropped.
+std::u16string Utf16BytesToText(std::string_view bytes, bool bigEndian = false);
+
 }  // namespace quillona::platform

@@ -10,56 +10,20 @@
 namespace quillona {
 namespace {
 
-char16_t LowerAscii(char16_t c) {
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-}
-
-std::u16string LowerAscii(std::u16string_view text) {
-    std::u16string lower(text);
-    for (char16_t& c : lower) {
-        c = LowerAscii(c);
-    }
-    return lower;
-}
-
-bool IsSpace(char16_t c) {
-    return c == u' ' || c == u'\t';
-}
-
-std::u16string_view Trim(std::u16string_view text) {
-    while (!text.empty() && IsSpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsSpace(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-std::u16string FromUtf16(std::string_view bytes, bool bigEndian) {
-    std::u16string text(bytes.size() / 2, u'\0');
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto first = static_cast<unsigned char>(bytes[2 * i]);
-        const auto second = static_cast<unsigned char>(bytes[2 * i + 1]);
-        text[i] = static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
-    }
-    return text;
-}
-
 enum class NoMark { kAnsi, kUtf8, kUtf8OrAnsi };
 
 // The text of a file: after a byte-order mark in its encoding, else as `noMark` says.
 std::u16string DecodeText(std::string_view bytes, NoMark noMark) {
     if (bytes.starts_with("\xFF\xFE")) {
-        return FromUtf16(bytes.substr(2), false);
+        return platform::Utf16BytesToText(bytes.substr(2), false);
     }
     if (bytes.starts_with("\xFE\xFF")) {
-        return FromUtf16(bytes.substr(2), true);
+        return platform::Utf16BytesToText(bytes.substr(2), true);
     }
     if (bytes.starts_with("\xEF\xBB\xBF")) {
         return platform::Utf8ToUtf16(bytes.substr(3));
     }
-    if (noMark == NoMark::kUtf8 || (noMark == NoMark::kUtf8OrAnsi && IsUtf8(bytes))) {
+    if (noMark == NoMark::kUtf8 || (noMark == NoMark::kUtf8OrAnsi && platform::IsUtf8(bytes))) {
         return platform::Utf8ToUtf16(bytes);
     }
     return platform::FromAnsi(bytes);
@@ -93,47 +57,6 @@ std::optional<int> Code(std::u16string_view text, int lowest, int highest) {
 }
 
 }  // namespace
-
-bool IsUtf8(std::string_view bytes) {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        std::uint32_t value = 0;
-        if (b >= 0xC2 && b <= 0xDF) {
-            length = 2;
-            value = b & 0x1Fu;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            length = 3;
-            value = b & 0x0Fu;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            length = 4;
-            value = b & 0x07u;
-        } else {
-            return false;
-        }
-        if (i + length > bytes.size()) {
-            return false;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto c = static_cast<unsigned char>(bytes[i + k]);
-            if ((c & 0xC0u) != 0x80u) {
-                return false;
-            }
-            value = (value << 6) | (c & 0x3Fu);
-        }
-        constexpr std::array<std::uint32_t, 5> kSmallest = {0, 0, 0x80, 0x800, 0x10000};
-        if (value < kSmallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-            return false;
-        }
-        i += length;
-    }
-    return true;
-}
 
 ImportedFile ReadRdpFile(std::string_view bytes, std::u16string_view fileTitle) {
     // Each line is "name:type:value"; the value may hold colons of its own (host:port).
@@ -229,7 +152,7 @@ ImportedFile ReadRemminaProfile(std::string_view bytes, std::u16string_view file
     bool inGroup = false;
     const std::u16string decoded = DecodeText(bytes, NoMark::kUtf8);
     for (const std::u16string_view line : Lines(decoded)) {
-        const std::u16string_view trimmed = Trim(line);
+        const std::u16string_view trimmed = TrimBlanks(line);
         if (trimmed.empty() || trimmed.front() == u'#') {
             continue;
         }
@@ -242,10 +165,10 @@ ImportedFile ReadRemminaProfile(std::string_view bytes, std::u16string_view file
             continue;
         }
         std::u16string_view raw = line.substr(equals + 1);
-        while (!raw.empty() && IsSpace(raw.front())) {
+        while (!raw.empty() && IsBlank(raw.front())) {
             raw.remove_prefix(1);
         }
-        values[std::u16string(Trim(line.substr(0, equals)))] = KeyFileValue(raw);
+        values[std::u16string(TrimBlanks(line.substr(0, equals)))] = KeyFileValue(raw);
     }
     const auto text = [&values](const char16_t* key) -> std::optional<std::u16string> {
         const auto it = values.find(key);
@@ -273,7 +196,7 @@ ImportedFile ReadRemminaProfile(std::string_view bytes, std::u16string_view file
         const auto width = text(u"resolution_width");
         const auto height = text(u"resolution_height");
         const auto given = [](const std::optional<std::u16string>& size) {
-            return size && !Trim(*size).empty() && Trim(*size) != u"0";
+            return size && !TrimBlanks(*size).empty() && TrimBlanks(*size) != u"0";
         };
         if (given(width) && given(height)) {
             a.width = width;
@@ -359,7 +282,7 @@ ImportedFile ReadCsvAccounts(std::string_view bytes) {
     std::map<Column, std::size_t> where;
     const CsvRecord& header = records.front();
     for (std::size_t k = 0; k < header.fields.size(); ++k) {
-        const std::u16string name = LowerAscii(Trim(header.fields[k]));
+        const std::u16string name = LowerAscii(TrimBlanks(header.fields[k]));
         for (const auto& [known, column] : kColumns) {
             if (name == known) {
                 where.emplace(column, k);
@@ -397,7 +320,7 @@ ImportedFile ReadCsvAccounts(std::string_view bytes) {
         a.width = cell(Column::kWidth);
         a.height = cell(Column::kHeight);
         if (const auto type = cell(Column::kType)) {
-            const std::u16string_view code = Trim(*type);
+            const std::u16string_view code = TrimBlanks(*type);
             if (code.size() != 1 || code[0] < u'0' || code[0] > u'4') {
                 file.refused.push_back({record.line, kBadCsvType + *type});
                 continue;

@@ -86,8 +86,4 @@ struct CsvRecord {
 // the very end ends the last record and starts none.
 std::vector<CsvRecord> ParseCsv(std::u16string_view text);
 
-// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or values beyond
-// U+10FFFF).
-bool IsUtf8(std::string_view bytes);
-
 }  // namespace quillona

@@ -5,21 +5,8 @@
 namespace quillona {
 namespace {
 
-bool IsBlank(char16_t c) {
-    return c == u' ' || c == u'\t';
-}
 bool IsDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
-}
-
-std::u16string_view Trim(std::u16string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
 }
 
 // A number text taken apart: value = (negative ? -1 : 1) * 0.digits * 10^point, with `digits`
@@ -31,7 +18,7 @@ struct Decimal {
 };
 
 std::optional<Decimal> ParseDecimal(std::u16string_view text) {
-    text = Trim(text);
+    text = TrimBlanks(text);
     Decimal d;
     std::size_t i = 0;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
@@ -131,7 +118,7 @@ std::optional<std::int16_t> TextToInt16(std::u16string_view text) {
 }
 
 std::optional<bool> TextToBoolean(std::u16string_view text) {
-    const std::u16string_view word = Trim(text);
+    const std::u16string_view word = TrimBlanks(text);
     auto same = [word](std::u16string_view name) {
         if (word.size() != name.size()) {
             return false;
@@ -155,6 +142,24 @@ std::optional<bool> TextToBoolean(std::u16string_view text) {
         return std::nullopt;
     }
     return !d->digits.empty();
+}
+
+std::u16string_view TrimBlanks(std::u16string_view text) {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::u16string LowerAscii(std::u16string_view text) {
+    std::u16string lower(text);
+    for (char16_t& c : lower) {
+        c = LowerAscii(c);
+    }
+    return lower;
 }
 
 }  // namespace quillona

@@ -3,9 +3,24 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace quillona {
+
+// Spaces and tabs, the blanks that the file's values and the imported texts may carry around
+// them.
+constexpr bool IsBlank(char16_t c) {
+    return c == u' ' || c == u'\t';
+}
+// The text without blanks at either end.
+std::u16string_view TrimBlanks(std::u16string_view text);
+
+// A to Z as a to z; every other character stays (names and extensions compare this way).
+constexpr char16_t LowerAscii(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+std::u16string LowerAscii(std::u16string_view text);
 
 // A number text: optional spaces or tabs around it, an optional "+" or "-", decimal digits with
 // an optional decimal point and fraction (at least one digit in all), and an optional exponent

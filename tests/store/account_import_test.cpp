@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "platform/utf.h"
 #include "store/AccountImport.h"
 #include "support/temp_dir.h"
 #include "support/text.h"
@@ -343,7 +344,7 @@ TEST(AccountImportTest, WellFormedUtf8) {
         {"\x80", false},
     };
     for (const auto& [bytes, valid] : cases) {
-        EXPECT_EQ(IsUtf8(bytes), valid) << testing::Utf8(U(bytes));
+        EXPECT_EQ(platform::IsUtf8(bytes), valid) << testing::Utf8(U(bytes));
     }
 }
 
