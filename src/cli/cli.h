@@ -15,7 +15,7 @@
 #include "app/Prompt.h"
 
 namespace quillona {
-class AccountsLock;
+class LiveAccounts;
 }
 
 namespace quillona::cli {
@@ -31,8 +31,8 @@ struct Invocation {
     std::istream& in;
     std::ostream& out;
     std::ostream& err;
-    // The writer's lock on Accounts.dat, held from the read to the end of the command.
-    std::shared_ptr<AccountsLock> lock;
+    // A changing command's store kept in step with Accounts.dat: each change is one commit.
+    std::shared_ptr<LiveAccounts> live;
 
     void Print(std::u16string_view text) const;   // text and a line feed on out
     int Fail(std::u16string_view message) const;  // message on err; kFailed

@@ -17,6 +17,7 @@
 #include "launch/clsCryptData.h"
 #include "platform/files.h"
 #include "platform/interrupt.h"
+#include "store/LiveAccounts.h"
 #include "store/clsAccounts.h"
 
 namespace quillona::cli {
@@ -98,9 +99,7 @@ int Connect(Invocation& inv, clsAccounts& accounts, std::int16_t position) {
     platform::InterruptGuard guard;
     StderrPrompt prompt(inv);
     WaitingWork later;
-    bool ended = false;
     LaunchHost host(accounts, prompt, later);
-    host.endProgram = [&ended] { ended = true; };
     const bool started = ConnectSelected(host, position);
     if (!later.RunAll()) {
         return inv.Fail(kInterrupted);
@@ -108,10 +107,9 @@ int Connect(Invocation& inv, clsAccounts& accounts, std::int16_t position) {
     if (!started) {
         return kFailed;
     }
-    if (ended) {
-        return kSuccess;  // saved before the end, as the program does
-    }
-    return SaveAccounts(inv, accounts);
+    // The start committed the account's last-use date; one that could not be saved was told.
+    const LiveAccounts* live = accounts.Live();
+    return live != nullptr && !live->PendingFailure().empty() ? kFailed : kSuccess;
 }
 
 }  // namespace

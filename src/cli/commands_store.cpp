@@ -4,6 +4,7 @@
 // Each command loads Profiles/Accounts.dat, passes the management password gate when a password
 // is set, does its work with the account editor's and the advanced settings' rules, and saves
 // the file the way the program saves it.
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -24,7 +25,7 @@
 #include "platform/command_line.h"
 #include "platform/files.h"
 #include "platform/utf.h"
-#include "store/AccountsLock.h"
+#include "store/LiveAccounts.h"
 #include "store/ValueText.h"
 #include "store/clsAccounts.h"
 
@@ -68,22 +69,20 @@ std::u16string ReadSecret(Invocation& inv, bool fromInput, const std::string& pr
 // Loads the accounts and, when a management password is set, asks for it. Nothing when the
 // command may go on; else its exit status.
 std::optional<int> Open(Invocation& inv, clsAccounts& store, Access access) {
+    ReadResult read;
     if (access == Access::kWrite) {
-        auto lock = std::make_shared<AccountsLock>(inv.profile, inv.defaultProfile);
-        const SaveResult taken = lock->Take(kWriterWait);
-        if (!taken.ok) {
-            return inv.Fail(taken.error);
-        }
-        inv.lock = std::move(lock);
+        inv.live = std::make_shared<LiveAccounts>(store, inv.defaultProfile);
+        read = inv.live->Open();
+    } else {
+        read = store.ReadAccounts();
     }
-    const ReadResult read = store.ReadAccounts();
     if (!read.ok) {
         return inv.Fail(read.error);
     }
     if (read.skippedLines > 0) {
         // A writer keeps the file as it was before its save drops the lines; a reader only
         // tells.
-        if (access == Access::kWrite) {
+        if (access == Access::kWrite && !inv.live->ReadOnly()) {
             const SaveResult kept = store.KeepSkippedOriginal(SystemClock().Now());
             if (!kept.ok) {
                 return inv.Fail(kept.error);
@@ -107,9 +106,25 @@ std::optional<int> Open(Invocation& inv, clsAccounts& store, Access access) {
     return std::nullopt;
 }
 
-int Save(Invocation& inv, clsAccounts& store) {
-    const SaveResult saved = store.SaveAccounts();
-    return saved.ok ? static_cast<int>(kSuccess) : inv.Fail(saved.error);
+int Commit(Invocation& inv, clsAccounts& store, const AccountsChange& change) {
+    StderrPrompt prompt(inv);
+    return ReportCommit(prompt, store.Commit(change)) ? static_cast<int>(kSuccess)
+                                                      : static_cast<int>(kFailed);
+}
+
+// Commits `apply` on the account at position `p` as this command read it, wherever the file
+// has it at the moment of the commit.
+int CommitOn(Invocation& inv, clsAccounts& store, std::int16_t p,
+             const std::function<void(clsAccounts&, std::int16_t)>& apply) {
+    const auto seen = store.IdentityAt(p);
+    return Commit(inv, store, [&](clsAccounts& s) {
+        const auto at = seen ? s.Locate(p, *seen) : std::nullopt;
+        if (!at) {
+            return ChangeStatus::kGone;
+        }
+        apply(s, *at);
+        return ChangeStatus::kApplied;
+    });
 }
 
 // A position argument: decimal digits.
@@ -256,13 +271,10 @@ void FillEditor(Invocation& inv, const ParsedArgs& a, forms::frmNewAccountsModel
     }
 }
 
-// The editor's OK, then the save. The exit status.
-int PressOK(Invocation& inv, clsAccounts& store, forms::frmNewAccountsModel& editor) {
+// The editor's OK, which commits. The exit status.
+int PressOK(Invocation& inv, forms::frmNewAccountsModel& editor) {
     StderrPrompt prompt(inv);
-    if (!editor.cmdOK_Click(prompt, SystemClock())) {
-        return kFailed;
-    }
-    return Save(inv, store);
+    return editor.cmdOK_Click(prompt, SystemClock()) ? kSuccess : kFailed;
 }
 
 const std::set<std::string> kEditorFlags = {"--fullscreen", "--windowed", "--mode2", "--no-mode2",
@@ -285,7 +297,7 @@ int Add(Invocation& inv) {
     editor.txtTitle.Text.clear();
     editor.txtAddress.Text.clear();
     FillEditor(inv, *a, editor);
-    const int status = PressOK(inv, store, editor);
+    const int status = PressOK(inv, editor);
     if (status == kSuccess) {
         inv.Print(NumberText(editor.SavedPosition));
     }
@@ -312,12 +324,12 @@ int Edit(Invocation& inv) {
     editor.FillFromAccount(*position);
     editor.Form_Activate();
     FillEditor(inv, *a, editor);
-    return PressOK(inv, store, editor);
+    return PressOK(inv, editor);
 }
 
-// import FILE...: every account the files give, through the editor's OK, saved once at the
-// end. What was skipped goes to standard error as it happens, the count to standard output
-// after the save; the status is 1 when anything was skipped.
+// import FILE...: every account the files give, through the editor's OK, in one commit. What
+// was skipped goes to standard error, the count to standard output after the commit; the
+// status is 1 when anything was skipped.
 int Import(Invocation& inv) {
     const auto a = ParseArgs(inv.args, {}, {});
     if (!a || a->positional.empty()) {
@@ -331,29 +343,32 @@ int Import(Invocation& inv) {
     for (const forms::ImportSkip& skip : report.skipped) {
         inv.Fail(forms::SkipText(skip));
     }
-    if (report.added > 0) {
-        if (const int saved = Save(inv, store); saved != kSuccess) {
-            return saved;
-        }
+    if (!report.failure.empty()) {
+        return inv.Fail(report.failure);
     }
     inv.Print(forms::ImportedText(report.added));
     return report.skipped.empty() ? kSuccess : kFailed;
 }
 
 int RemoveAccount(Invocation& inv, clsAccounts& s, std::int16_t p) {
-    basConnection::DeleteRdpFile(s, p);  // the title is still needed to name the file
-    s.Remove(p);
-    return Save(inv, s);
+    // The connection file goes once the removal is on disk; the title names it.
+    std::u16string rdpFile;
+    const int status = CommitOn(inv, s, p, [&rdpFile](clsAccounts& store, std::int16_t at) {
+        rdpFile = basConnection::RdpFilePath(store, at);
+        store.Remove(at);
+    });
+    if (status == kSuccess) {
+        basConnection::DeleteRdpFileAt(rdpFile);
+    }
+    return status;
 }
 
 int Up(Invocation& inv, clsAccounts& s, std::int16_t p) {
-    s.UpPositon(p);
-    return Save(inv, s);
+    return CommitOn(inv, s, p, [](clsAccounts& store, std::int16_t at) { store.UpPositon(at); });
 }
 
 int Down(Invocation& inv, clsAccounts& s, std::int16_t p) {
-    s.DownPosition(p);
-    return Save(inv, s);
+    return CommitOn(inv, s, p, [](clsAccounts& store, std::int16_t at) { store.DownPosition(at); });
 }
 
 int Check(Invocation& inv) {
@@ -364,8 +379,10 @@ int Check(Invocation& inv) {
     }
     return WithPosition(inv, "check N on|off", 1, Access::kWrite,
                         [](Invocation& i, clsAccounts& s, std::int16_t p) {
-                            s.UpdateChecked(p, ParseArgs(i.args, {}, {})->positional[1] == u"on");
-                            return Save(i, s);
+                            const bool on = ParseArgs(i.args, {}, {})->positional[1] == u"on";
+                            return CommitOn(i, s, p, [on](clsAccounts& store, std::int16_t at) {
+                                store.UpdateChecked(at, on);
+                            });
                         });
 }
 
@@ -432,7 +449,7 @@ std::optional<bool> SwitchValue(std::u16string_view text) {
 }
 
 // Opens the advanced settings on the store; `fill` changes what a person would change in it.
-// Then OK and the save. The exit status.
+// Then OK, which commits. The exit status.
 template <typename Fill>
 int WithAdvancedSettings(Invocation& inv, Fill fill) {
     clsAccounts store(inv.profile);
@@ -445,10 +462,7 @@ int WithAdvancedSettings(Invocation& inv, Fill fill) {
         return *status;
     }
     StderrPrompt prompt(inv);
-    if (!dialog.cmdOK_Click(prompt)) {
-        return kFailed;
-    }
-    return Save(inv, store);
+    return dialog.cmdOK_Click(prompt) ? kSuccess : kFailed;
 }
 
 int Set(Invocation& inv) {
@@ -580,8 +594,8 @@ std::optional<int> OpenAccounts(Invocation& inv, clsAccounts& store, Access acce
     return Open(inv, store, access);
 }
 
-int SaveAccounts(Invocation& inv, clsAccounts& store) {
-    return Save(inv, store);
+int CommitChange(Invocation& inv, clsAccounts& store, const AccountsChange& change) {
+    return Commit(inv, store, change);
 }
 
 const std::vector<Command>& StoreCommands() {

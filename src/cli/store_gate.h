@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "cli/cli.h"
+#include "store/AccountsChange.h"
 
 namespace quillona {
 class clsAccounts;
@@ -17,15 +18,16 @@ namespace quillona::cli {
 enum class Access { kRead, kWrite };
 
 // Reads the profile's accounts and, when a management password is set, asks for it (from the
-// first input line with --admin-password-stdin, else at the terminal). A writing command first
-// takes the lock on Accounts.dat (waiting up to kWriterWait), and the lock stays with the
-// invocation until it ends; the file as it was read is kept aside when the read skipped lines.
-// Nothing when the command may go on; else its exit status, the message shown.
+// first input line with --admin-password-stdin, else at the terminal). A writing command's
+// store is attached to the file (inv.live), so that each change it makes is one commit, as the
+// program's are; the file as it was read is kept aside when the read skipped lines. No lock is
+// held here. Nothing when the command may go on; else its exit status, the message shown.
 // (commands_store.cpp)
 std::optional<int> OpenAccounts(Invocation& inv, clsAccounts& store, Access access);
 
-// Saves the store as the program saves it; the exit status. (commands_store.cpp)
-int SaveAccounts(Invocation& inv, clsAccounts& store);
+// Commits one change made with the store's own operations; the exit status, after the message
+// of a commit that did not save. (commands_store.cpp)
+int CommitChange(Invocation& inv, clsAccounts& store, const AccountsChange& change);
 
 // The commands that take one position N (and `extra` arguments after it): parses N, opens the
 // accounts behind the gate, refuses a position that no account holds, and hands over.

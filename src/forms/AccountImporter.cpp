@@ -44,40 +44,43 @@ std::u16string Reason(const platform::FileRead& read, const fs::path& file) {
     return read.error.starts_with(prefix) ? read.error.substr(prefix.size()) : read.error;
 }
 
-void ImportFile(clsAccounts& store, const std::u16string& name, const fs::path& file,
-                const Clock& clock, ImportReport& report) {
+// One entry of a file, in the order it stands there: an account to add, or what was refused.
+struct Entry {
+    std::u16string file;
+    int line = 0;
+    std::optional<ImportedAccount> account;
+    std::u16string reason;
+};
+
+void ReadEntries(const std::u16string& name, const fs::path& file, std::vector<Entry>& entries) {
     const Kind kind = KindOf(file);
     if (kind == Kind::kNone) {
-        report.skipped.push_back({name, 0, kNotImportable});
+        entries.push_back({name, 0, std::nullopt, kNotImportable});
         return;
     }
     const platform::FileRead read = platform::ReadFileBytes(file);
     if (read.status != platform::ReadStatus::kOk) {
-        report.skipped.push_back({name, 0, kCannotReadFile + Reason(read, file)});
+        entries.push_back({name, 0, std::nullopt, kCannotReadFile + Reason(read, file)});
         return;
     }
     // The title a connection file or a profile without a name gets: the file's own name.
     const std::u16string title = platform::FromNativePath(file.filename().replace_extension());
-    const ImportedFile imported = kind == Kind::kRdp       ? ReadRdpFile(read.bytes, title)
-                                  : kind == Kind::kRemmina ? ReadRemminaProfile(read.bytes, title)
-                                                           : ReadCsvAccounts(read.bytes);
-    // The file's entries in the order they stand in it.
+    ImportedFile imported = kind == Kind::kRdp       ? ReadRdpFile(read.bytes, title)
+                            : kind == Kind::kRemmina ? ReadRemminaProfile(read.bytes, title)
+                                                     : ReadCsvAccounts(read.bytes);
     std::size_t refused = 0;
-    for (const ImportedAccount& account : imported.accounts) {
+    for (ImportedAccount& account : imported.accounts) {
         while (refused < imported.refused.size() && imported.refused[refused].line < account.line) {
-            report.skipped.push_back(
-                {name, imported.refused[refused].line, imported.refused[refused].reason});
+            entries.push_back({name, imported.refused[refused].line, std::nullopt,
+                               imported.refused[refused].reason});
             ++refused;
         }
-        if (const auto message = AddThroughEditor(store, account, clock)) {
-            report.skipped.push_back({name, account.line, *message});
-        } else {
-            ++report.added;
-        }
+        const int line = account.line;
+        entries.push_back({name, line, std::move(account), {}});
     }
     for (; refused < imported.refused.size(); ++refused) {
-        report.skipped.push_back(
-            {name, imported.refused[refused].line, imported.refused[refused].reason});
+        entries.push_back(
+            {name, imported.refused[refused].line, std::nullopt, imported.refused[refused].reason});
     }
 }
 
@@ -123,12 +126,13 @@ std::optional<std::u16string> AddThroughEditor(clsAccounts& store, const Importe
 
 ImportReport ImportAccounts(clsAccounts& store, const std::vector<std::u16string>& paths,
                             const Clock& clock) {
-    ImportReport report;
+    // The files are read first; only the additions are made under the file's lock.
+    std::vector<Entry> entries;
     for (const std::u16string& name : paths) {
         const fs::path path = platform::ToNativePath(name);
         std::error_code ec;
         if (!fs::is_directory(path, ec)) {
-            ImportFile(store, name, path, clock, report);
+            ReadEntries(name, path, entries);
             continue;
         }
         std::vector<fs::path> files;
@@ -139,14 +143,33 @@ ImportReport ImportAccounts(clsAccounts& store, const std::vector<std::u16string
             }
         }
         if (ec) {
-            report.skipped.push_back(
-                {name, 0, kCannotReadFile + platform::Utf8ToUtf16(ec.message())});
+            entries.push_back(
+                {name, 0, std::nullopt, kCannotReadFile + platform::Utf8ToUtf16(ec.message())});
             continue;
         }
         std::sort(files.begin(), files.end());
         for (const fs::path& file : files) {
-            ImportFile(store, platform::FromNativePath(path / file), path / file, clock, report);
+            ReadEntries(platform::FromNativePath(path / file), path / file, entries);
         }
+    }
+    ImportReport report;
+    // One commit for the whole import: every account joins it through the editor's OK.
+    const CommitResult result = store.Commit([&](clsAccounts& s) {
+        report = {};
+        for (const Entry& entry : entries) {
+            if (!entry.account) {
+                report.skipped.push_back({entry.file, entry.line, entry.reason});
+            } else if (const auto message = AddThroughEditor(s, *entry.account, clock)) {
+                report.skipped.push_back({entry.file, entry.line, *message});
+            } else {
+                ++report.added;
+            }
+        }
+        return report.added > 0 ? ChangeStatus::kApplied : ChangeStatus::kNone;
+    });
+    if (!result.Saved()) {
+        report.added = 0;
+        report.failure = result.Message();
     }
     return report;
 }
@@ -178,16 +201,11 @@ std::u16string ReportText(const ImportReport& report) {
 ImportMessage ImportDroppedFiles(clsAccounts& store, const std::vector<std::u16string>& paths,
                                  const Clock& clock) {
     const ImportReport report = ImportAccounts(store, paths, clock);
-    ImportMessage message{ReportText(report),
-                          report.skipped.empty() ? PromptIcon::kInformation : PromptIcon::kWarning};
-    if (report.added > 0) {
-        const SaveResult saved = store.SaveAccounts();
-        if (!saved.ok) {
-            message.text += u"\n" + saved.error;
-            message.icon = PromptIcon::kWarning;
-        }
+    if (!report.failure.empty()) {
+        return {report.failure, PromptIcon::kError};
     }
-    return message;
+    return {ReportText(report),
+            report.skipped.empty() ? PromptIcon::kInformation : PromptIcon::kWarning};
 }
 
 }  // namespace quillona::forms

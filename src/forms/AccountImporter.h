@@ -1,7 +1,7 @@
 // Importing accounts from files: every account a file gives is typed into the account editor
 // in add mode and its OK pressed, so that the editor's rules and messages apply to it as to an
 // account typed by hand. quillona-cli import and files dropped on the main window both come
-// here. The store is changed in memory only; the caller saves it once at the end.
+// here. The accounts of one import are one commit.
 #pragma once
 
 #include <optional>
@@ -32,6 +32,7 @@ struct ImportSkip {
 struct ImportReport {
     int added = 0;
     std::vector<ImportSkip> skipped;
+    std::u16string failure;  // the commit's message when nothing could be saved
 };
 
 // One account into the store through the editor: nothing when it was added, else the message
@@ -43,7 +44,8 @@ std::optional<std::u16string> AddThroughEditor(clsAccounts& store, const Importe
 // its accounts at the end of the list, in order. A named folder stands for the files of those
 // kinds in it, in the order of their names. A file that cannot be read or is of another kind,
 // and every entry the reader or the editor refuses, is skipped with its reason; the rest are
-// still added.
+// still added, in one commit. When that commit does not save, nothing was added and `failure`
+// says why.
 ImportReport ImportAccounts(clsAccounts& store, const std::vector<std::u16string>& paths,
                             const Clock& clock);
 
@@ -60,10 +62,9 @@ struct ImportMessage {
     PromptIcon icon = PromptIcon::kInformation;
 };
 
-// Files dropped on the main window: imported, and saved at once when any account was added
-// (the program holds the writer's lock). The window rebuilds its list, then shows the message:
-// the report (a warning when anything was skipped), followed by the save's message when the
-// save failed (the accounts stay in the list, and the close sequence saves them again).
+// Files dropped on the main window: imported in one commit. The window rebuilds its list, then
+// shows the message: the report (a warning when anything was skipped), or the commit's message
+// when it did not save (nothing was added).
 ImportMessage ImportDroppedFiles(clsAccounts& store, const std::vector<std::u16string>& paths,
                                  const Clock& clock);
 

@@ -57,6 +57,8 @@ void frmAdvancedModel::Form_Load() {
     TopMost = s.IsWindowTop;
     Focus = AdvancedFocus::kNone;
     SelectAll = false;
+    loadedSettings_ = s;
+    loadedPaths_ = {store_.QQPath(), store_.TMPath(), store_.QQGamePath()};
 }
 
 void frmAdvancedModel::ShowPanel(bool shown, bool tips) {
@@ -171,15 +173,42 @@ bool frmAdvancedModel::cmdOK_Click(Prompt& prompt) {
                           PromptIcon::kInformation, AdvancedFocus::kNone, false);
         }
     }
-    s.LoginPwd = loginPwd;
-    store_.QQPath(lvParameter[0].Path);
-    store_.TMPath(lvParameter[1].Path);
-    store_.QQGamePath(lvParameter[2].Path);
-    s.IsCloseAfterRun = chkCloseAfterRun.Value;
-    s.IsDblClkRun = chkDblClkRun.Value;
-    s.IsSaveRdpFile = chkSaveRdpFile.Value;
-    s.IsMinSysTray = chkMinSysTray.Value;
-    s.IsWindowTop = chkWindowTop.Value;
+    // Only what was changed here reaches the file: another writer's change of another key,
+    // made while the dialog was open, stays.
+    const Settings wanted{loginPwd,
+                          chkCloseAfterRun.Value,
+                          chkDblClkRun.Value,
+                          chkSaveRdpFile.Value,
+                          chkMinSysTray.Value,
+                          chkWindowTop.Value};
+    const CommitResult result = store_.Commit([&](clsAccounts& store) {
+        Settings& now = store.Settings();
+        bool changed = false;
+        const auto take = [&changed](auto& target, const auto& was, const auto& wanted) {
+            if (!(was == wanted)) {
+                target = wanted;
+                changed = true;
+            }
+        };
+        take(now.LoginPwd, loadedSettings_.LoginPwd, wanted.LoginPwd);
+        take(now.IsCloseAfterRun, loadedSettings_.IsCloseAfterRun, wanted.IsCloseAfterRun);
+        take(now.IsDblClkRun, loadedSettings_.IsDblClkRun, wanted.IsDblClkRun);
+        take(now.IsSaveRdpFile, loadedSettings_.IsSaveRdpFile, wanted.IsSaveRdpFile);
+        take(now.IsMinSysTray, loadedSettings_.IsMinSysTray, wanted.IsMinSysTray);
+        take(now.IsWindowTop, loadedSettings_.IsWindowTop, wanted.IsWindowTop);
+        const std::array<void (clsAccounts::*)(std::u16string), 3> setters = {
+            &clsAccounts::QQPath, &clsAccounts::TMPath, &clsAccounts::QQGamePath};
+        for (std::size_t i = 0; i < setters.size(); ++i) {
+            if (lvParameter[i].Path != loadedPaths_[i]) {
+                (store.*setters[i])(lvParameter[i].Path);
+                changed = true;
+            }
+        }
+        return changed ? ChangeStatus::kApplied : ChangeStatus::kNone;
+    });
+    if (!ReportCommit(prompt, result)) {
+        return false;  // the dialog stays open with what was chosen
+    }
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "app/Prompt.h"
 #include "forms/Controls.h"
 #include "forms/FilePicker.h"
+#include "store/Settings.h"
 
 namespace quillona {
 class clsAccounts;
@@ -75,15 +76,18 @@ class frmAdvancedModel {
     void cmdClear_Click();
     // Opens or closes the password panel.
     void cmdSetPassword_Click();
-    // Stores the password (as the open panel says), the paths and the options. False (the
-    // dialog stays open, nothing stored) after a message; true when stored: the dialog
-    // closes, the main window re-applies the settings and is shown.
+    // Commits the password (as the open panel says), the paths and the options: only those
+    // changed since Form_Load, onto the file's present settings. False (the dialog stays open,
+    // nothing stored) after a message; true when stored: the dialog closes, the main window
+    // re-applies the settings and is shown.
     bool cmdOK_Click(Prompt& prompt);
 
   private:
     void ShowPanel(bool shown, bool tips);
 
     clsAccounts& store_;
+    Settings loadedSettings_;  // as Form_Load found them
+    std::array<std::u16string, 3> loadedPaths_;
 };
 
 }  // namespace quillona::forms

@@ -2,6 +2,7 @@
 
 #include "app/basMainService.h"
 #include "launch/basConnection.h"
+#include "store/LiveAccounts.h"
 #include "store/clsAccounts.h"
 
 namespace quillona::forms {
@@ -88,12 +89,58 @@ bool frmMainModel::HasSelection() const {
 }
 
 void frmMainModel::RefreshAccounts(std::int16_t select) {
+    listGeneration_ = store_.Generation();
     cmdConnection.Enabled = AnyChecked();
     SelectedRow = select;
     if (!HasSelection()) {
         SelectedRow = 0;
     }
     ApplySelection();
+}
+
+bool frmMainModel::ListOutdated() const {
+    return store_.Generation() != listGeneration_;
+}
+
+void frmMainModel::FollowReload() {
+    // The selected account stays selected wherever the other writer put it.
+    std::int16_t row = 0;
+    if (selected_) {
+        row = store_.Locate(SelectedRow, *selected_).value_or(std::int16_t{0});
+    }
+    RefreshAccounts(row);
+    RefreshForm();
+}
+
+bool frmMainModel::Form_FileChanged() {
+    LiveAccounts* live = store_.Live();
+    if (live == nullptr || !live->ChangedOnDisk()) {
+        return false;
+    }
+    live->Reload();
+    if (!ListOutdated()) {
+        return false;  // it could not be read: the list stays as it was
+    }
+    FollowReload();
+    return true;
+}
+
+CommitResult frmMainModel::CommitOn(std::int16_t row,
+                                    const std::function<void(clsAccounts&, std::int16_t)>& apply) {
+    const auto seen = store_.IdentityAt(row);
+    if (!seen) {
+        return {CommitStatus::kGone, {}, false};
+    }
+    const CommitResult result = store_.Commit([&](clsAccounts& s) {
+        const auto at = s.Locate(row, *seen);
+        if (!at) {
+            return ChangeStatus::kGone;
+        }
+        apply(s, *at);
+        return ChangeStatus::kApplied;
+    });
+    ReportCommit(prompt_, result);
+    return result;
 }
 
 void frmMainModel::RefreshForm() {
@@ -109,6 +156,7 @@ void frmMainModel::ApplySelection() {
     cmdDown.Enabled = selected && SelectedRow < store_.TotalAccounts();
     menu.mnuUpMove.Enabled = cmdUp.Enabled;
     menu.mnuDownMove.Enabled = cmdDown.Enabled;
+    selected_ = selected ? store_.IdentityAt(SelectedRow) : std::nullopt;
 }
 
 void frmMainModel::lvAccounts_SelectionChanged(std::int16_t row) {
@@ -141,7 +189,11 @@ MainCommand frmMainModel::lvAccounts_MouseUp(std::int16_t row, int button) {
 void frmMainModel::lvAccounts_ItemCheck(std::int16_t row, bool checked) {
     lvAccounts_SelectionChanged(0);  // a tick is no pick: the selection is cleared
     if (row >= 1 && row <= store_.TotalAccounts()) {
-        store_.UpdateChecked(row, checked);
+        const CommitResult result = CommitOn(
+            row, [checked](clsAccounts& s, std::int16_t at) { s.UpdateChecked(at, checked); });
+        if (!result.Saved() || result.reloaded) {
+            RefreshAccounts(0);
+        }
     }
     cmdConnection.Enabled = AnyChecked();
 }
@@ -185,27 +237,46 @@ void frmMainModel::cmdRemove_Click() {
                            PromptButtons::kYesNo) != PromptAnswer::kYes) {
         return;
     }
-    basConnection::DeleteRdpFile(store_, SelectedRow);
-    store_.Remove(SelectedRow);
+    // The connection file goes once the removal is on disk: a failed save leaves both.
+    std::u16string rdpFile;
+    const CommitResult result = CommitOn(SelectedRow, [&rdpFile](clsAccounts& s, std::int16_t at) {
+        rdpFile = basConnection::RdpFilePath(s, at);
+        s.Remove(at);
+    });
+    if (result.Saved()) {
+        basConnection::DeleteRdpFileAt(rdpFile);
+    }
     RefreshAccounts(0);
 }
 
 void frmMainModel::cmdUp_Click() {
-    const std::int16_t i = SelectedRow;
-    if (!HasSelection() || i <= 1) {
-        return;
+    if (HasSelection() && SelectedRow > 1) {
+        Move(-1);
     }
-    store_.UpPositon(i);
-    RefreshAccounts(static_cast<std::int16_t>(i - 1));
 }
 
 void frmMainModel::cmdDown_Click() {
-    const std::int16_t i = SelectedRow;
-    if (!HasSelection() || i >= store_.TotalAccounts()) {
-        return;
+    if (HasSelection() && SelectedRow < store_.TotalAccounts()) {
+        Move(1);
     }
-    store_.DownPosition(i);
-    RefreshAccounts(static_cast<std::int16_t>(i + 1));
+}
+
+void frmMainModel::Move(int direction) {
+    std::int16_t landed = 0;
+    const CommitResult result = CommitOn(SelectedRow, [&](clsAccounts& s, std::int16_t at) {
+        if (direction < 0) {
+            s.UpPositon(at);
+            landed = at > 1 ? static_cast<std::int16_t>(at - 1) : at;
+        } else {
+            s.DownPosition(at);
+            landed = at < s.TotalAccounts() ? static_cast<std::int16_t>(at + 1) : at;
+        }
+    });
+    if (result.Saved()) {
+        RefreshAccounts(landed);
+    } else {
+        FollowReload();  // the account stays selected where the file has it, if anywhere
+    }
 }
 
 MainCommand frmMainModel::cmdAdvanced_Click() {
@@ -249,16 +320,12 @@ bool frmMainModel::SlideStep() {
 }
 
 bool frmMainModel::QueryClose() {
-    const SaveResult saved = store_.SaveAccounts();
-    if (saved.ok) {
+    // Every change was committed as it was made; only one that failed is left to ask about.
+    const LiveAccounts* live = store_.Live();
+    if (live == nullptr || live->PendingFailure().empty()) {
         return true;
     }
-    std::u16string reason = saved.error;
-    const std::u16string_view prefix = kSaveFailedMessage;
-    if (reason.rfind(prefix, 0) == 0) {
-        reason.erase(0, prefix.size());
-    }
-    return prompt_.MessageBox(kSaveFailed + reason + u"\n" + kQuitAnyway, kAppTitle,
+    return prompt_.MessageBox(kSaveFailed + live->PendingFailure() + u"\n" + kQuitAnyway, kAppTitle,
                               PromptIcon::kError, PromptButtons::kYesNo) == PromptAnswer::kYes;
 }
 

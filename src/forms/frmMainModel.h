@@ -10,12 +10,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "app/Prompt.h"
 #include "forms/frmMenuModel.h"
 #include "launch/Launcher.h"
+#include "store/AccountRecord.h"
+#include "store/AccountsChange.h"
 
 namespace quillona {
 class clsAccounts;
@@ -50,7 +53,7 @@ inline constexpr char16_t kConfirmDeleteRdp[] = u"确认要删除该RDP文件吗
 inline constexpr char16_t kConfirmTitle[] = u"确认删除";
 inline constexpr char16_t kCannotSaveRdp[] =
     u"不能保存RDP文件，如要保存RDP文件请在高级中进行相关设置!";
-inline constexpr char16_t kSaveFailed[] = u"保存账号文件失败：";
+inline constexpr const char16_t* kSaveFailed = kCommitFailedMessage;
 inline constexpr char16_t kQuitAnyway[] = u"是否仍然退出？";
 
 // The panel slide, in twips: 31 steps of 200 between the two ends.
@@ -108,6 +111,14 @@ class frmMainModel {
     // becomes the selected row (0, or a row that no longer exists: none).
     void RefreshAccounts(std::int16_t select = 0);
     void RefreshForm();
+    // Whether the store was read again since the list was last rebuilt (another writer's
+    // change came in with a commit or a reload): the window then rebuilds it with
+    // FollowReload, which keeps the selected account selected where it now is.
+    bool ListOutdated() const;
+    void FollowReload();
+    // The accounts file may have changed on disk (the folder watcher, the timer, a restore):
+    // reads it again when it did and follows. True when the list changed.
+    bool Form_FileChanged();
 
     // The list's selection changed by any means (mouse, keyboard, the window).
     void lvAccounts_SelectionChanged(std::int16_t row);
@@ -130,8 +141,9 @@ class frmMainModel {
     // One step of the slide; false once the panels have arrived (cmdOption is on again).
     bool SlideStep();
     MainCommand cmdCancel_Click();
-    // The close sequence's save. True when the program may end: saved, or the user chose to
-    // end after a save that failed ("保存账号文件失败：" and the reason, "是否仍然退出？").
+    // The close sequence. Every change is on disk already; true when the program may end: no
+    // commit failed since the last that succeeded, or the user chose to end after one did
+    // ("保存账号文件失败：" and the reason, "是否仍然退出？").
     bool QueryClose();
 
     // A right click on the window's background; a button pressed on the tray icon.
@@ -160,6 +172,12 @@ class frmMainModel {
     bool HidesToTray(bool trayAvailable) const;
 
   private:
+    // Commits `apply` on the account shown at `row`, found by its identity where the file now
+    // has it (`apply` gets that position); tells the user when it did not save.
+    CommitResult CommitOn(std::int16_t row,
+                          const std::function<void(clsAccounts&, std::int16_t)>& apply);
+    // Moves the selected account one place up (-1) or down (1), where the file now has it.
+    void Move(int direction);
     bool HasSelection() const;
     void ApplySelection();
     bool AnyChecked() const;
@@ -169,6 +187,8 @@ class frmMainModel {
     Prompt& prompt_;
     bool sliding_ = false;
     int slideDirection_ = 0;
+    std::uint64_t listGeneration_ = 0;
+    std::optional<AccountIdentity> selected_;  // the selected row's account
 };
 
 }  // namespace quillona::forms

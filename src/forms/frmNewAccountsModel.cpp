@@ -47,6 +47,7 @@ void frmNewAccountsModel::Form_Load() {
     lblUpdate = u"Update";
     filledTitle_.clear();
     filledAddress_.clear();
+    shown_.reset();
     ApplyType(true);
     PasswordChanged = false;
     TopMost = store_.Settings().IsWindowTop;
@@ -72,6 +73,7 @@ void frmNewAccountsModel::FillFromAccount(std::int16_t p) {
     chkIcons.Value = store_.GetIconsByPosition(p) == 1;
     lblUpdate = NumberText(p);
     lblTitle = txtTitle.Text;
+    shown_ = store_.IdentityAt(p);
 }
 
 void frmNewAccountsModel::Form_Activate() {
@@ -203,28 +205,62 @@ bool frmNewAccountsModel::cmdOK_Click(Prompt& prompt, const Clock& clock) {
         position = *p;
     }
     clsAES aes;
-    std::u16string stored;
+    AccountRecord account;
+    account.Title = title;
+    account.Address = address;
+    account.Username = txtUsername.Text;
+    account.DesktopWidth = width;
+    account.DesktopHeight = height;
+    account.ScreenMode = screenMode;
+    account.Domain = txtDomain.Text;
+    account.Authentication = static_cast<std::int16_t>(cbAuthentication.ListIndex);
+    account.LastDate = basMainService::NowStamp(clock);
+    account.Checked = false;
+    account.Types = types;
+    account.Icons = icons;
     if (newPassword) {
-        stored =
+        account.Password =
             aes.EncryptString(types == kTypeRemoteDesktop ? txtPassword.Text
                                                           : basMD5::MD5Digest(txtPassword.Text, 32),
                               kAccountPasswordKey);
-    } else {
-        stored = aes.EncryptString(store_.GetPasswordByPosition(position), kAccountPasswordKey);
     }
-    const std::u16string now = basMainService::NowStamp(clock);
-    if (adding) {
-        store_.Add(position, title, address, txtUsername.Text, stored, width, height, screenMode,
-                   txtDomain.Text, static_cast<std::int16_t>(cbAuthentication.ListIndex), now,
-                   false, types, icons);
-    } else {
-        const std::u16string oldFile = basConnection::RdpFilePath(store_, position);
-        store_.UpdateByPosition(position, title, address, txtUsername.Text, stored, width, height,
-                                screenMode, txtDomain.Text,
-                                static_cast<std::int16_t>(cbAuthentication.ListIndex), now, false,
-                                types, icons);
+    // Applied to the list as the file has it now: a new account after the last one there, a
+    // changed one wherever the account shown now is.
+    std::u16string oldFile;
+    std::u16string newFile;
+    const std::optional<AccountIdentity> seen = shown_ ? shown_ : store_.IdentityAt(position);
+    const CommitResult result = store_.Commit([&](clsAccounts& s) {
+        if (adding) {
+            if (s.TotalAccounts() == INT16_MAX) {
+                return ChangeStatus::kNone;
+            }
+            position = static_cast<std::int16_t>(s.TotalAccounts() + 1);
+            account.Index = position;
+            s.Add(account);
+            return ChangeStatus::kApplied;
+        }
+        const auto at = seen ? s.Locate(position, *seen) : std::optional<std::int16_t>();
+        if (!at) {
+            return ChangeStatus::kGone;
+        }
+        position = *at;
+        if (!newPassword) {
+            account.Password =
+                aes.EncryptString(s.GetPasswordByPosition(position), kAccountPasswordKey);
+        }
+        oldFile = basConnection::RdpFilePath(s, position);
+        s.UpdateByPosition(position, account);
+        newFile = basConnection::RdpFilePath(s, position);
+        return ChangeStatus::kApplied;
+    });
+    if (!ReportCommit(prompt, result)) {
+        return false;  // the editor stays open with what was typed
+    }
+    if (adding && account.Index == 0) {
+        return refuse(kListFull);
+    }
+    if (!adding) {
         // The connection file saved under the old name goes, unless one has the new name.
-        const std::u16string newFile = basConnection::RdpFilePath(store_, position);
         std::error_code ec;
         if (!oldFile.empty() && !newFile.empty() &&
             std::filesystem::exists(platform::ToNativePath(oldFile), ec) &&

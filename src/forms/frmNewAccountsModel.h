@@ -6,12 +6,14 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/Host.h"
 #include "app/Prompt.h"
 #include "forms/Controls.h"
+#include "store/AccountRecord.h"
 
 namespace quillona {
 class clsAccounts;
@@ -87,11 +89,13 @@ class frmNewAccountsModel {
     // the new password.
     void txtPassword_GotFocus();
 
-    // Checks what the boxes hold and stores it: a new account at the end of the list, or the
-    // account at lblUpdate. False (the editor stays open, nothing stored) after a message:
-    // "请认真填写相关设置！" for a size that is not a 16-bit number; in an information box titled
-    // "提示": a missing name or address, and the texts the accounts file cannot hold. True when
-    // stored: the editor closes and the main window rebuilds its list.
+    // Checks what the boxes hold and commits it: a new account after the last one in the file,
+    // or the account shown, wherever the file now has it (gone: "该账号已被其他程序修改或删除，
+    // 列表已重新读取。"). A commit that did not save keeps the editor open after its message. False
+    // (the editor stays open, nothing stored) after a message: "请认真填写相关设置！" for a size
+    // that is not a 16-bit number; in an information box titled "提示": a missing name or address,
+    // and the texts the accounts file cannot hold. True when stored: the editor closes and the main
+    // window rebuilds its list.
     bool cmdOK_Click(Prompt& prompt, const Clock& clock);
 
     // After a successful OK: the account's position.
@@ -101,8 +105,9 @@ class frmNewAccountsModel {
     void ApplyType(bool fillDefaults);
 
     clsAccounts& store_;
-    std::u16string filledTitle_;    // what the editor last put into txtTitle
-    std::u16string filledAddress_;  // and into txtAddress
+    std::u16string filledTitle_;            // what the editor last put into txtTitle
+    std::u16string filledAddress_;          // and into txtAddress
+    std::optional<AccountIdentity> shown_;  // modify mode: the account as the editor opened it
 };
 
 }  // namespace quillona::forms

@@ -9,6 +9,7 @@
 #include "launch/SafeTitle.h"
 #include "launch/basConnection.h"
 #include "platform/files.h"
+#include "store/LiveAccounts.h"
 #include "store/clsAccounts.h"
 
 namespace quillona {
@@ -128,17 +129,32 @@ bool ConnectSelected(LaunchHost& host, std::int16_t position) {
         return false;
     }
     Call(host.restoreMainWindow);
-    accounts.UpdateLastLoginDate(position, basMainService::NowStamp(host.clock));
+    // The last-use date goes to the file at once. Read-only, the account is started all the
+    // same and its date is not kept.
+    const LiveAccounts* live = accounts.Live();
+    CommitResult stamped{CommitStatus::kSaved, {}, false};
+    if (live == nullptr || !live->ReadOnly()) {
+        const auto seen = accounts.IdentityAt(position);
+        const std::u16string now = basMainService::NowStamp(host.clock);
+        stamped = accounts.Commit([&](clsAccounts& s) {
+            const auto at = seen ? s.Locate(position, *seen) : std::nullopt;
+            if (!at) {
+                return ChangeStatus::kNone;  // removed meanwhile: no date to keep
+            }
+            s.UpdateLastLoginDate(*at, now);
+            return ChangeStatus::kApplied;
+        });
+    }
     if (accounts.Settings().IsCloseAfterRun) {
         Call(host.minimizeMainWindow);
-        const SaveResult saved = accounts.SaveAccounts();
-        if (!saved.ok) {
+        if (!ReportCommit(host.prompt, stamped)) {
             // Ending now would lose what the file could not take; the user decides.
-            host.prompt.MessageBox(saved.error, kAppTitle, PromptIcon::kError, PromptButtons::kOk);
             return true;
         }
         Call(host.endProgram);
+        return true;
     }
+    ReportCommit(host.prompt, stamped);
     return true;
 }
 

@@ -156,7 +156,10 @@ void RetireRdpFile(const std::u16string& path, bool remove) {
 }
 
 void DeleteRdpFile(const clsAccounts& accounts, std::int16_t position) {
-    const std::u16string path = RdpFilePath(accounts, position);
+    DeleteRdpFileAt(RdpFilePath(accounts, position));
+}
+
+void DeleteRdpFileAt(const std::u16string& path) {
     if (path.empty()) {
         return;
     }

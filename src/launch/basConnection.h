@@ -50,5 +50,8 @@ void RetireRdpFile(const std::u16string& path, bool remove);
 
 // Deletes the account's connection file when there is one.
 void DeleteRdpFile(const clsAccounts& accounts, std::int16_t position);
+// The same for a path RdpFilePath gave earlier (nothing for an empty one): a removal deletes the
+// file only once the account is gone from the file on disk.
+void DeleteRdpFileAt(const std::u16string& path);
 
 }  // namespace quillona::basConnection

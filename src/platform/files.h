@@ -35,6 +35,27 @@ inline constexpr char16_t kNotRegularFile[] = u"不是普通文件";
 // True when the path names a regular file itself (not a link to one) or nothing at all.
 bool IsRegularOrMissing(const std::filesystem::path& path);
 
+// What tells, without reading it, whether a file is still the one seen before: the file itself
+// (device and inode, or volume and file index), its size and its last write time. A file
+// replaced by a rename is another file, even within one tick of the clock. A link is followed.
+struct FileStamp {
+    bool exists = false;
+    std::uint64_t device = 0;
+    std::uint64_t file = 0;
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;  // in the platform's own ticks
+
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp StampOf(const std::filesystem::path& path);
+
+// Whether this process may replace files in the folder and, when `file` exists, write it.
+bool CanReplaceIn(const std::filesystem::path& folder, const std::filesystem::path& file);
+
+// The file that a save of `path` replaces: the target of a link in its place (followed to the
+// end), else the path itself. A link stays a link.
+std::filesystem::path ReplacementTarget(const std::filesystem::path& path);
+
 // Writes a file so that it is replaced whole or not at all: the bytes go into a temporary file
 // beside the destination, which is flushed to the disk and renamed over the destination on
 // Commit. Until then, and after any failure, the destination keeps its old content; an

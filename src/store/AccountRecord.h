@@ -34,4 +34,20 @@ struct AccountRecord {
     bool operator==(const AccountRecord&) const = default;
 };
 
+// What makes an account the same account to two writers of the file: its title, address,
+// user name, domain and type. A new last-use date or check mark, or another place in the list,
+// leaves it the same account.
+struct AccountIdentity {
+    std::u16string Title;
+    std::u16string Address;
+    std::u16string Username;
+    std::u16string Domain;
+    std::int16_t Types = 0;
+
+    static AccountIdentity Of(const AccountRecord& r) {
+        return {r.Title, r.Address, r.Username, r.Domain, r.Types};
+    }
+    bool operator==(const AccountIdentity&) const = default;
+};
+
 }  // namespace quillona

@@ -294,7 +294,9 @@ SaveResult clsAccounts::SaveAccounts() {
     if (!kept.ok) {
         return kept;
     }
-    const std::filesystem::path file = platform::ToNativePath(AccountsFilePath());
+    // A link in the file's place stays a link: the file it leads to is replaced.
+    const std::filesystem::path file =
+        platform::ReplacementTarget(platform::ToNativePath(AccountsFilePath()));
     const std::filesystem::path backup = std::filesystem::path(file) += ".bak";
     platform::FileReplacement out(file);
     if (out.Open() && out.Write(AccountsBytes()) && out.Commit(&backup)) {

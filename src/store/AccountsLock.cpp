@@ -33,7 +33,7 @@ AccountsLock::AccountsLock(const std::u16string& profileFolder, bool makeParents
       makeParents_(makeParents),
       lock_(platform::ToNativePath(profileFolder) / (std::string(kAccountsFile) + ".lock")) {}
 
-SaveResult AccountsLock::Take(std::chrono::milliseconds wait) {
+bool AccountsLock::MakeFolder() {
     const std::filesystem::path folder = platform::ToNativePath(folder_);
     std::error_code ec;
     // A new Profiles folder is its owner's alone: it holds the accounts and their connection
@@ -45,14 +45,20 @@ SaveResult AccountsLock::Take(std::chrono::milliseconds wait) {
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::replace, ec);
     }
-    if (ec || !std::filesystem::is_directory(folder, ec)) {
+    return !ec && std::filesystem::is_directory(folder, ec);
+}
+
+SaveResult AccountsLock::Take(std::chrono::milliseconds wait, bool makeFolder) {
+    busy_ = false;
+    if (makeFolder && !MakeFolder()) {
         return {false, kProfileFolderMessage + folder_};
     }
     switch (lock_.Acquire(wait)) {
         case platform::FileLock::Result::kLocked:
-            SweepLeftovers(folder);
+            SweepLeftovers(platform::ToNativePath(folder_));
             return {};
         case platform::FileLock::Result::kBusy:
+            busy_ = true;
             return {false, kAccountsBusyMessage};
         case platform::FileLock::Result::kFailed:
             break;

@@ -1,6 +1,6 @@
-// One writer of Accounts.dat at a time. A writer (the program for its whole run, a command
-// that changes accounts from its read to its save) holds the lock; readers need none, because
-// a save replaces the file whole with one rename.
+// One writer of Accounts.dat at a time. A writer holds the lock for one change, from its check
+// of the file to its save; readers need none, because a save replaces the file whole with one
+// rename.
 #pragma once
 
 #include <chrono>
@@ -25,17 +25,23 @@ class AccountsLock {
     // parent exists, so that a mistyped path is refused rather than made.
     explicit AccountsLock(const std::u16string& profileFolder, bool makeParents = false);
 
-    // Makes the Profiles folder when it is missing (its owner's alone), then takes the lock,
-    // waiting up to `wait` while another writer has it. Holding it, sweeps the temporary files that
-    // earlier saves left when they were killed: no other save can be under way. Not ok, with the
-    // message to show, when the folder cannot be made, the lock stays taken, or it cannot be used.
-    SaveResult Take(std::chrono::milliseconds wait);
+    // Makes the Profiles folder when it is missing (its owner's alone; with `makeFolder` only),
+    // then takes the lock, waiting up to `wait` while another writer has it. Holding it, sweeps
+    // the temporary files that earlier saves left when they were killed: no other save can be
+    // under way. Not ok, with the message to show, when the folder cannot be made, the lock
+    // stays taken, or it cannot be used.
+    SaveResult Take(std::chrono::milliseconds wait, bool makeFolder = true);
+    // Makes the Profiles folder when it is missing; false when it cannot be made.
+    bool MakeFolder();
+    // Whether the last Take failed because another writer kept the lock.
+    bool WasBusy() const { return busy_; }
     void Release() { lock_.Release(); }
     bool Held() const { return lock_.Held(); }
 
   private:
     std::u16string folder_;
     bool makeParents_;
+    bool busy_ = false;
     platform::FileLock lock_;
 };
 

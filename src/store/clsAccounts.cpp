@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "store/Dates.h"
+#include "store/LiveAccounts.h"
 
 namespace quillona {
 namespace {
@@ -35,6 +36,11 @@ AccountRecord ZeroSlot() {
 
 bool Occupied(const AccountRecord& r) {
     return !r.Address.empty();
+}
+
+bool IsAccount(const AccountRecord& r, const AccountIdentity& seen) {
+    return r.Title == seen.Title && r.Address == seen.Address && r.Username == seen.Username &&
+           r.Domain == seen.Domain && r.Types == seen.Types;
 }
 
 }  // namespace
@@ -184,6 +190,72 @@ void clsAccounts::UpdateByPosition(std::int16_t mIndex, std::u16string_view mTit
     r->Checked = mChecked;
     r->Types = mTypes;
     r->Icons = mIcons;
+}
+
+void clsAccounts::Add(const AccountRecord& a) {
+    Add(a.Index, a.Title, a.Address, a.Username, a.Password, a.DesktopWidth, a.DesktopHeight,
+        a.ScreenMode, a.Domain, a.Authentication, a.LastDate, a.Checked, a.Types, a.Icons);
+}
+
+void clsAccounts::UpdateByPosition(std::int16_t mIndex, const AccountRecord& a) {
+    UpdateByPosition(mIndex, a.Title, a.Address, a.Username, a.Password, a.DesktopWidth,
+                     a.DesktopHeight, a.ScreenMode, a.Domain, a.Authentication, a.LastDate,
+                     a.Checked, a.Types, a.Icons);
+}
+
+const AccountRecord* clsAccounts::At(std::int16_t position) const {
+    return Find(position);
+}
+
+std::optional<AccountIdentity> clsAccounts::IdentityAt(std::int16_t position) const {
+    const AccountRecord* r = Find(position);
+    if (r == nullptr) {
+        return std::nullopt;
+    }
+    return AccountIdentity::Of(*r);
+}
+
+std::optional<std::int16_t> clsAccounts::Locate(std::int16_t position,
+                                                const AccountIdentity& seen) const {
+    if (const AccountRecord* r = Find(position); r != nullptr && IsAccount(*r, seen)) {
+        return position;
+    }
+    // The nearest holder: others' additions and removals shift an account by a few places.
+    std::optional<std::int16_t> best;
+    int bestDistance = 0;
+    for (const AccountRecord& r : slots_) {
+        if (!Occupied(r) || !IsAccount(r, seen)) {
+            continue;
+        }
+        const int distance = r.Index > position ? r.Index - position : position - r.Index;
+        if (!best || distance < bestDistance || (distance == bestDistance && r.Index < *best)) {
+            best = r.Index;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+clsAccounts::~clsAccounts() {
+    if (live_.to != nullptr) {
+        live_.to->store_ = nullptr;
+    }
+}
+
+CommitResult clsAccounts::Commit(const AccountsChange& change) {
+    if (live_.to != nullptr && !committing_) {
+        return live_.to->Commit(change);
+    }
+    const ChangeStatus status = change(*this);
+    return {status == ChangeStatus::kGone ? CommitStatus::kGone : CommitStatus::kSaved, {}, false};
+}
+
+void clsAccounts::TakeContents(clsAccounts&& other) {
+    const bool committing = committing_;
+    const std::uint64_t generation = generation_;
+    *this = std::move(other);  // the link to the file stays
+    committing_ = committing;
+    generation_ = generation + 1;
 }
 
 void clsAccounts::Remove(std::int16_t mIndex) {

@@ -13,6 +13,7 @@
 
 #include "crypto/clsAES.h"
 #include "store/AccountRecord.h"
+#include "store/AccountsChange.h"
 #include "store/Settings.h"
 
 namespace quillona {
@@ -20,6 +21,7 @@ namespace quillona {
 namespace platform {
 class ProcessService;
 }
+class LiveAccounts;
 
 // The key under which account passwords are enciphered (clsAES) in the store.
 inline constexpr char16_t kAccountPasswordKey[] = u"9A3B7C1D5E2F40618273A4B5C6D7E8F0";
@@ -49,6 +51,12 @@ class clsAccounts {
     // The store works on `profileFolder`/Accounts.dat; the program passes its folder followed
     // by Profiles.
     explicit clsAccounts(std::u16string profileFolder);
+    // A copy or a moved store is attached to no file.
+    clsAccounts(const clsAccounts&) = default;
+    clsAccounts(clsAccounts&&) = default;
+    clsAccounts& operator=(const clsAccounts&) = default;
+    clsAccounts& operator=(clsAccounts&&) = default;
+    ~clsAccounts();
 
     std::int16_t TotalAccounts() const;
     void TotalAccounts(std::int16_t value);
@@ -72,11 +80,33 @@ class clsAccounts {
                           std::u16string_view mDomain, std::int16_t mAuthentication,
                           std::u16string_view mLastDate, bool mChecked, std::int16_t mTypes,
                           std::int16_t mIcons);
+    // The same with one record: Add puts it at its Index; UpdateByPosition takes every field
+    // but the Index.
+    void Add(const AccountRecord& account);
+    void UpdateByPosition(std::int16_t mIndex, const AccountRecord& account);
     void Remove(std::int16_t mIndex);
     void UpdateChecked(std::int16_t mIndex, bool value);
     void UpdateLastLoginDate(std::int16_t mIndex, std::u16string_view value);
     void UpPositon(std::int16_t mIndex);  // spelled so
     void DownPosition(std::int16_t mIndex);
+
+    // The account at the position, as stored (the title untrimmed); nothing when none is there.
+    const AccountRecord* At(std::int16_t position) const;
+    std::optional<AccountIdentity> IdentityAt(std::int16_t position) const;
+    // Where the account that was `seen` at `position` is now: at that position when it still
+    // is, else at the nearest position that holds an account with its identity; nothing when
+    // none has it (another writer removed it or changed what identifies it).
+    std::optional<std::int16_t> Locate(std::int16_t position, const AccountIdentity& seen) const;
+
+    // Commits one change. With the store attached to its file (LiveAccounts), the change is
+    // applied to the file's present state and saved at once; a change committed while another
+    // is being applied (an import's accounts, one by one) joins that one. Without a file the
+    // change is applied in memory only.
+    CommitResult Commit(const AccountsChange& change);
+    LiveAccounts* Live() const { return live_.to; }
+    // Counts the times the store was read again from its file: a list shown from an older
+    // count shows accounts that may have moved.
+    std::uint64_t Generation() const { return generation_; }
 
     std::u16string GetTitleByPosition(std::int16_t mIndex) const;  // trimmed of spaces
     std::u16string GetAddressByPosition(std::int16_t mIndex) const;
@@ -140,6 +170,10 @@ class clsAccounts {
     const std::vector<AccountRecord>& Slots() const { return slots_; }
 
   private:
+    friend class LiveAccounts;
+    // Takes over everything `other` read, staying attached to this store's file.
+    void TakeContents(clsAccounts&& other);
+
     const AccountRecord* Find(std::int16_t position) const;
     AccountRecord* Find(std::int16_t position);
     void Link(std::int32_t slot);
@@ -165,6 +199,16 @@ class clsAccounts {
     int skippedLines_ = 0;
     std::string skippedOriginal_;  // the file's bytes, when its read skipped lines
     std::u16string keptOriginal_;  // where they were kept aside
+    // The file the store is kept in step with, when attached. Copies and moves of the store do
+    // not carry it.
+    struct LiveLink {
+        LiveAccounts* to = nullptr;
+        LiveLink() = default;
+        LiveLink(const LiveLink&) {}
+        LiveLink& operator=(const LiveLink&) { return *this; }
+    } live_;
+    bool committing_ = false;  // a change is being applied inside a commit
+    std::uint64_t generation_ = 0;
 };
 
 // The messenger install folders from the registry (HKEY_LOCAL_MACHINE), or "".

@@ -74,7 +74,12 @@ bool AccountListModel::setData(const QModelIndex& index, const QVariant& value, 
 
 void AccountListModel::Rebuild() {
     beginResetModel();
+    generation_ = store_.Generation();
     endResetModel();
+}
+
+bool AccountListModel::Outdated() const {
+    return store_.Generation() != generation_;
 }
 
 }  // namespace quillona::ui

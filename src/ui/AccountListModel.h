@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 #include <QIcon>
 #include <array>
+#include <cstdint>
 
 namespace quillona {
 class clsAccounts;
@@ -28,6 +29,8 @@ class AccountListModel final : public QAbstractTableModel {
 
     // Rebuilds every row from the store (RefreshAccounts).
     void Rebuild();
+    // Whether the store was read again from its file since the last rebuild.
+    bool Outdated() const;
     // The picture of a small-icon index (0: the fallback).
     const QIcon& Icon(int index) const;
 
@@ -38,6 +41,7 @@ class AccountListModel final : public QAbstractTableModel {
   private:
     const clsAccounts& store_;
     std::array<QIcon, 15> icons_;
+    std::uint64_t generation_ = 0;  // the store's, at the last rebuild
 };
 
 }  // namespace quillona::ui

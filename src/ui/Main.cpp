@@ -1,12 +1,14 @@
 #include "ui/Main.h"
 
 #include <QApplication>
+#include <QSessionManager>
 #include <cstdio>
 #include <cstring>
 
 #include "app/Installation.h"
 #include "platform/program_folder.h"
 #include "platform/utf.h"
+#include "ui/EndSignals.h"
 #include "ui/Program.h"
 #include "ui/QtPrompt.h"
 
@@ -35,6 +37,12 @@ int Main(int argc, char** argv) {
             break;
     }
     prompt.SetOwner(program.main());
+    // Every change is on disk already; an end from outside only has the connection files to
+    // retire, which the program does as it ends.
+    frmMain* main = program.main();
+    EndSignals endSignals([main] { main->EndProgram(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, main,
+                     [&program] { program.later().Finish(); });
     return QApplication::exec();
 }
 

@@ -38,8 +38,8 @@ Program::Program(std::u16string programFolder, Prompt& prompt, std::u16string pr
     : programFolder_(std::move(programFolder)),
       profile_(profileFolder.empty() ? ProfileOf(programFolder_) : std::move(profileFolder)),
       prompt_(prompt),
-      lock_(profile_, true),
       store_(profile_),
+      live_(store_, true),
       host_(store_, prompt_, later_) {
     InitResources();
 }
@@ -87,7 +87,7 @@ Program::Start Program::Run() {
     if (CheckExist()) {
         return Start::kOtherRunning;  // nothing is written here
     }
-    if (!forms::OpenAccountsForProgram(lock_, store_, prompt_, SystemClock())) {
+    if (!forms::OpenAccountsForProgram(live_, store_, prompt_, SystemClock())) {
         return Start::kRefused;
     }
 

@@ -1,6 +1,7 @@
-// The program's start-up and the life it then has: the single-instance rule, the lock on
-// Accounts.dat, reading it, the main window and the password gate. Start-up is separate from
-// the event loop so that tests can start a program, look at its windows and drive them.
+// The program's start-up and the life it then has: the single-instance rule, reading
+// Accounts.dat and keeping in step with it, the main window and the password gate. Start-up is
+// separate from the event loop so that tests can start a program, look at its windows and drive
+// them.
 #pragma once
 
 #include <QLocalServer>
@@ -11,7 +12,7 @@
 #include "app/Host.h"
 #include "app/Prompt.h"
 #include "launch/Launcher.h"
-#include "store/AccountsLock.h"
+#include "store/LiveAccounts.h"
 #include "store/clsAccounts.h"
 #include "ui/QtHost.h"
 #include "ui/frmLogin.h"
@@ -37,6 +38,7 @@ class Program {
     frmMain* main() const { return main_.get(); }
     frmLogin* gate() const { return gate_.get(); }
     clsAccounts& store() { return store_; }
+    LiveAccounts& live() { return live_; }
     QtDeferredWork& later() { return later_; }
     // The name of the local socket that later starts for the same Profiles folder knock on.
     static QString InstanceName(const std::u16string& profileFolder);
@@ -48,8 +50,8 @@ class Program {
     std::u16string programFolder_;
     std::u16string profile_;
     Prompt& prompt_;
-    AccountsLock lock_;
     clsAccounts store_;
+    LiveAccounts live_;
     QtDeferredWork later_;
     LaunchHost host_;
     std::unique_ptr<frmMain> main_;

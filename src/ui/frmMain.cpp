@@ -8,6 +8,7 @@
 #include <QItemSelectionModel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QShortcut>
 
 #include "app/basMainService.h"
@@ -28,6 +29,10 @@ constexpr int kFrameWidth = 5820;
 constexpr int kFrameTop = 1200;
 constexpr int kWindowWidth = 6135;
 constexpr std::chrono::milliseconds kSlideInterval{8};
+// A change in the Profiles folder is looked at once the folder has been quiet this long.
+constexpr std::chrono::milliseconds kSettleTime{150};
+// Network and FUSE folders may tell nothing: the file is looked at this often as well.
+constexpr std::chrono::milliseconds kPollInterval{2000};
 
 int Px(int twips) {
     return twips / frmMain::kTwipsPerPixel;
@@ -169,11 +174,43 @@ frmMain::frmMain(LaunchHost& host, Prompt& prompt, std::u16string programFolder)
             [this, boxHasText] { boxHasText() ? find_->cmdFindPrevious_Click() : OpenFind(); });
     setAcceptDrops(true);
 
+    // Accounts.dat is shared with quillona-cli and other machines: what they change shows here.
+    watcher_.addPath(QString::fromStdU16String(host.accounts.ProfileFolder()));
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { settle_.start(); });
+    settle_.setSingleShot(true);
+    settle_.setInterval(kSettleTime);
+    connect(&settle_, &QTimer::timeout, this, &frmMain::CheckAccountsFile);
+    poll_.setInterval(kPollInterval);
+    connect(&poll_, &QTimer::timeout, this, [this] {
+        if (isVisible()) {
+            CheckAccountsFile();
+        }
+    });
+    poll_.start();
+
     model_.Form_Load();
     Sync();
 }
 
 frmMain::~frmMain() = default;
+
+void frmMain::CheckAccountsFile() {
+    if (watcher_.directories().isEmpty()) {
+        // The folder went and came back: watch the new one.
+        watcher_.addPath(QString::fromStdU16String(host_.accounts.ProfileFolder()));
+    }
+    if (model_.Form_FileChanged()) {
+        RebuildList();
+        Sync();
+    }
+}
+
+void frmMain::RebuildList() {
+    QScrollBar* bar = ui_->lvAccounts->verticalScrollBar();
+    const int at = bar->value();
+    list_.Rebuild();
+    bar->setValue(at);
+}
 
 void frmMain::OpenFind() {
     if (!find_) {
@@ -206,6 +243,13 @@ void frmMain::dropEvent(QDropEvent* event) {
 }
 
 void frmMain::Sync() {
+    // A commit on the way may have read the file again, with others' changes in it.
+    if (model_.ListOutdated()) {
+        model_.FollowReload();
+    }
+    if (list_.Outdated()) {
+        RebuildList();
+    }
     syncing_ = true;
     Apply(ui_->cmdConnection, model_.cmdConnection);
     Apply(ui_->cmdNewAccounts, model_.cmdNewAccounts);
@@ -243,7 +287,7 @@ std::int16_t frmMain::RowAt(QPoint viewportPos) const {
 }
 
 void frmMain::RefreshAccounts(std::int16_t select) {
-    list_.Rebuild();
+    RebuildList();
     model_.RefreshAccounts(select);
     Sync();
 }
@@ -400,6 +444,7 @@ void frmMain::Restore() {
     tray_.InTray(false);
     activateWindow();
     raise();
+    CheckAccountsFile();  // the timer slept while the window was hidden
 }
 
 void frmMain::cmdConnection_Click() {

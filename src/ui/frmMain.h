@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QFileSystemWatcher>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -61,6 +62,9 @@ class frmMain final : public QWidget {
     void Restore();
     // Hides the window into the notification area.
     void MinimizeToTray();
+    // Reads Accounts.dat again when it changed on disk, and shows it: the watcher of the
+    // Profiles folder, a timer while the window is shown, and a restore from the tray call it.
+    void CheckAccountsFile();
     // Ctrl+F: the find box, modeless over the window (made the first time).
     void OpenFind();
     frmFind* findBox() const { return find_; }
@@ -77,6 +81,8 @@ class frmMain final : public QWidget {
 
   private:
     void Sync();
+    // Rebuilds the list from the store, keeping where it was scrolled to.
+    void RebuildList();
     void Do(forms::MainCommand command, QPoint at = {});
     void SelectRow(std::int16_t row);
     std::int16_t RowAt(QPoint viewportPos) const;
@@ -116,6 +122,9 @@ class frmMain final : public QWidget {
     frmMenu menu_;
     cSysTray tray_;
     QTimer slide_;
+    QFileSystemWatcher watcher_;  // the Profiles folder: a save renames over the file
+    QTimer settle_;               // lets a burst of changes in the folder settle
+    QTimer poll_;                 // for folders that deliver no notification
     QPointer<QDialog> openDialog_;
     forms::MainDialog openKind_ = forms::MainDialog::kNone;
     ToolsPanel* tools_ = nullptr;  // owned by Frame2

@@ -12,6 +12,7 @@
 #include "launch/SafeTitle.h"
 #include "launch/launch_support.h"
 #include "store/AccountFields.h"
+#include "store/LiveAccounts.h"
 #include "support/host.h"
 #include "support/text.h"
 
@@ -186,6 +187,7 @@ TEST_F(ImportModelTest, ChineseAccountsInEveryEncoding) {
 TEST_F(ImportModelTest, ADropSavesWhatItAddedAndTellsWhatItSkipped) {
     const std::u16string good = Fixture("good.rdp", "full address:s:10.0.0.1\r\n");
     const std::u16string missing = platform::FromNativePath(files_.path() / "gone.rdp");
+    LiveAccounts live(p_.accounts);  // as the program keeps its store
 
     ImportMessage message = ImportDroppedFiles(p_.accounts, {good}, clock_);
     EXPECT_EQ(message.text, u"已导入 1 个账号。");
@@ -206,13 +208,13 @@ TEST_F(ImportModelTest, ADropSavesWhatItAddedAndTellsWhatItSkipped) {
     EXPECT_EQ(message.text.rfind(u"已导入 0 个账号。\n未导入：\n", 0), 0u);
     EXPECT_FALSE(fs::exists(p_.profiles / "Accounts.dat"));
 
-    // A save that fails is told after the report; the accounts stay in the list.
+    // A commit that fails adds nothing and says why.
+    const std::int16_t before = p_.accounts.TotalAccounts();
     fs::remove_all(p_.profiles);
     message = ImportDroppedFiles(p_.accounts, {good}, clock_);
-    EXPECT_EQ(message.icon, PromptIcon::kWarning);
-    EXPECT_EQ(message.text.rfind(u"已导入 1 个账号。\n无法保存账号文件：", 0), 0u)
-        << testing::Utf8(message.text);
-    EXPECT_EQ(p_.accounts.TotalAccounts(), 3);
+    EXPECT_EQ(message.icon, PromptIcon::kError);
+    EXPECT_EQ(message.text.rfind(u"保存账号文件失败：", 0), 0u) << testing::Utf8(message.text);
+    EXPECT_EQ(p_.accounts.TotalAccounts(), before);
 }
 
 }  // namespace

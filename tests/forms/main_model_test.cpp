@@ -9,6 +9,7 @@
 #include "app/basMainService.h"
 #include "forms/frmMainModel.h"
 #include "launch/launch_support.h"
+#include "store/LiveAccounts.h"
 #include "support/host.h"
 #include "support/text.h"
 
@@ -389,22 +390,31 @@ TEST_F(MainModelTest, DoubleClickStartsOrOpensTheProperties) {
     EXPECT_FALSE(model_.cmdConnection_Click());
 }
 
-TEST_F(MainModelTest, AFailedSaveAsksBeforeTheProgramEnds) {
-    Fill(1);
-    EXPECT_TRUE(model_.QueryClose());
-    EXPECT_TRUE(fs::exists(p_.profiles / "Accounts.dat"));
+TEST_F(MainModelTest, ACommitThatFailedIsAskedAboutBeforeTheProgramEnds) {
+    LiveAccounts live(p_.accounts);
+    Fill(2);
+    model_.lvAccounts_ItemCheck(1, true);  // committed at once
+    EXPECT_TRUE(prompt_.shown.empty());
+    EXPECT_TRUE(model_.QueryClose()) << "nothing is left to save";
+    EXPECT_TRUE(prompt_.shown.empty());
+    clsAccounts onDisk(platform::FromNativePath(p_.profiles));
+    ASSERT_TRUE(onDisk.ReadAccounts(u"", u"").ok);
+    EXPECT_TRUE(onDisk.GetCheckedByPosition(1));
 
-    // The folder is gone: the save fails, and the user decides.
+    // The folder is gone: the change is refused with the reason, and the close sequence asks.
     fs::remove_all(p_.profiles);
+    model_.lvAccounts_ItemCheck(2, true);
+    ASSERT_EQ(prompt_.shown.size(), 1u);
+    EXPECT_EQ(prompt_.shown[0].text.rfind(u"保存账号文件失败：", 0), 0u);
+    EXPECT_FALSE(p_.accounts.GetCheckedByPosition(2)) << "the list shows what the file holds";
     prompt_.answers = {PromptAnswer::kNo, PromptAnswer::kYes};
     EXPECT_EQ(model_.cmdCancel_Click(), MainCommand::kNone);
-    ASSERT_EQ(prompt_.shown.size(), 1u);
-    const std::u16string& text = prompt_.shown[0].text;
+    ASSERT_EQ(prompt_.shown.size(), 2u);
+    const std::u16string& text = prompt_.shown[1].text;
     EXPECT_EQ(text.rfind(u"保存账号文件失败：", 0), 0u) << testing::Utf8(text);
-    EXPECT_EQ(text.find(u"无法保存账号文件"), std::u16string::npos) << "said once";
+    EXPECT_EQ(text.find(u"无法"), std::u16string::npos) << "the reason alone, said once";
     EXPECT_EQ(text.substr(text.size() - 8), u"\n是否仍然退出？");
-    EXPECT_EQ(prompt_.shown[0].icon, PromptIcon::kError);
-    EXPECT_EQ(p_.accounts.TotalAccounts(), 1) << "the changes stay while the program does";
+    EXPECT_EQ(prompt_.shown[1].icon, PromptIcon::kError);
     EXPECT_EQ(model_.mnuExit_Click(), MainCommand::kEndProgram);
 }
 

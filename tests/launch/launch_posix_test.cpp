@@ -19,6 +19,7 @@
 #include "launch/launch_support.h"
 #include "platform/ansi.h"
 #include "platform/utf.h"
+#include "store/LiveAccounts.h"
 #include "support/host.h"
 #include "support/text.h"
 
@@ -248,6 +249,7 @@ TEST_F(LaunchPosixTest, SavedConnectionFileIsDeletedAndNoDomainGivesNoSwitch) {
 TEST_F(LaunchPosixTest, CloseAfterRunSavesTheNewDateThenEnds) {
     p_.accounts.Settings().IsCloseAfterRun = true;
     const auto position = AddAccount(p_.accounts, Web(u"example.com"));
+    LiveAccounts live(p_.accounts);  // the program's store, kept in step with its file
     ASSERT_TRUE(ConnectSelected(host_, position));
     EXPECT_EQ(events_, (std::vector<std::string>{"restore", "minimize", "end"}));
     EXPECT_TRUE(savedBeforeEnd_);
@@ -261,14 +263,15 @@ TEST_F(LaunchPosixTest, CloseAfterRunSavesTheNewDateThenEnds) {
 TEST_F(LaunchPosixTest, CloseAfterRunDoesNotEndWhenTheSaveFails) {
     p_.accounts.Settings().IsCloseAfterRun = true;
     const auto position = AddAccount(p_.accounts, Web(u"example.com"));
+    LiveAccounts live(p_.accounts);
     fs::remove_all(p_.profiles);  // the folder went away while the program ran
     ASSERT_TRUE(ConnectSelected(host_, position)) << "the account was started";
     EXPECT_EQ(events_, (std::vector<std::string>{"restore", "minimize"})) << "not ended";
     ASSERT_EQ(prompt_.shown.size(), 1u);
-    EXPECT_EQ(prompt_.shown[0].text.rfind(u"无法保存账号文件：", 0), 0u);
+    EXPECT_EQ(prompt_.shown[0].text.rfind(u"保存账号文件失败：", 0), 0u);
     EXPECT_EQ(prompt_.shown[0].icon, PromptIcon::kError);
-    EXPECT_EQ(p_.accounts.GetLastLoginDateByPosition(position), testing::kFixedStamp)
-        << "the change stays in memory for the next save";
+    EXPECT_EQ(live.PendingFailure().empty(), false) << "the close sequence asks about it";
+    EXPECT_FALSE(fs::exists(p_.profiles)) << "a folder that went is not made again";
 }
 
 TEST_F(LaunchPosixTest, AClientThatDoesNotStartIsReportedAndChangesNothing) {

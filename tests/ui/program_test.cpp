@@ -162,42 +162,53 @@ TEST(ProgramTest, SkippedLinesAreToldOnceAtStartUp) {
         << testing::Utf8(prompt.asked[0].text);
 }
 
-TEST(ProgramTest, TheProgramHoldsTheWritersLockForItsWholeRun) {
+TEST(ProgramTest, TheProgramHoldsNoLockAndCommitsEachChangeAtOnce) {
     ProgramFolder f;
+    f.Save(ThreeAccounts());
     AnsweringPrompt prompt;
+    Program program(f.folder, prompt);
+    ASSERT_EQ(program.Run(), Program::Start::kRunning);
     {
-        Program program(f.folder, prompt);
-        ASSERT_EQ(program.Run(), Program::Start::kRunning);
         AccountsLock cli(platform::FromNativePath(f.profiles));
-        const SaveResult busy = cli.Take(std::chrono::milliseconds(0));
-        EXPECT_FALSE(busy.ok);
-        EXPECT_EQ(busy.error, u"账号文件正被另一个程序使用，请稍后再试。");
+        EXPECT_TRUE(cli.Take(std::chrono::milliseconds(0)).ok) << "free while the program runs";
     }
-    AccountsLock cli(platform::FromNativePath(f.profiles));
-    EXPECT_TRUE(cli.Take(std::chrono::milliseconds(0)).ok) << "released when the program ends";
+    frmMain* main = program.main();
+    main->ui()->lvAccounts->setCurrentIndex(main->listModel().index(0, 0));
+    main->ui()->cmdDown->click();
+    clsAccounts onDisk(platform::FromNativePath(f.profiles));
+    ASSERT_TRUE(onDisk.ReadAccounts(u"", u"").ok);
+    EXPECT_EQ(onDisk.GetTitleByPosition(2), program.store().GetTitleByPosition(2));
+    EXPECT_EQ(onDisk.GetTitleByPosition(1), program.store().GetTitleByPosition(1));
+    EXPECT_NE(onDisk.GetTitleByPosition(1), ThreeAccounts()[0].title) << "the move is on disk";
+    EXPECT_TRUE(prompt.asked.empty());
 }
 
-TEST(ProgramTest, ACloseWhoseSaveFailsAsksAndNoKeepsTheProgram) {
+TEST(ProgramTest, AChangeThatCannotBeSavedIsToldAndAskedAboutAtTheClose) {
     ProgramFolder f;
     f.Save(ThreeAccounts());
     AnsweringPrompt prompt;
     Program program(f.folder, prompt);
     ASSERT_EQ(program.Run(), Program::Start::kRunning);
     frmMain* main = program.main();
-    fs::remove_all(f.profiles);  // the save cannot go anywhere
+    fs::remove_all(f.profiles);  // the change cannot go anywhere
+
+    main->ui()->lvAccounts->setCurrentIndex(main->listModel().index(0, 0));
+    main->ui()->cmdDown->click();
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(prompt.asked[0].text.rfind(u"保存账号文件失败：", 0), 0u);
+    EXPECT_EQ(prompt.asked[0].buttons, PromptButtons::kOk);
+    EXPECT_EQ(program.store().GetTitleByPosition(1), ThreeAccounts()[0].title)
+        << "the list keeps what the file has";
 
     prompt.answers = {PromptAnswer::kNo};
     EXPECT_FALSE(main->close());
     EXPECT_TRUE(main->isVisible());
-    ASSERT_EQ(prompt.asked.size(), 1u);
-    EXPECT_EQ(prompt.asked[0].text.rfind(u"保存账号文件失败：", 0), 0u);
-    EXPECT_EQ(prompt.asked[0].buttons, PromptButtons::kYesNo);
+    ASSERT_EQ(prompt.asked.size(), 2u);
+    EXPECT_EQ(prompt.asked[1].text.rfind(u"保存账号文件失败：", 0), 0u);
+    EXPECT_EQ(prompt.asked[1].buttons, PromptButtons::kYesNo);
 
-    fs::create_directories(f.profiles);  // the folder is back: the next close saves
+    prompt.answers = {PromptAnswer::kYes};
     EXPECT_TRUE(main->close());
-    clsAccounts back(platform::FromNativePath(f.profiles));
-    ASSERT_TRUE(back.ReadAccounts(u"", u"").ok);
-    EXPECT_EQ(back.TotalAccounts(), 3);
 }
 
 TEST(ProgramTest, EachTypeShowsItsIconAndAnUnknownFlagAFallback) {

@@ -87,6 +87,23 @@ FileRead ReadFileBytes(const std::filesystem::path& path) {
     return result;
 }
 
+FileStamp StampOf(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return {};
+    }
+    return {true, static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+            static_cast<std::uint64_t>(info.st_size),
+            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+bool CanReplaceIn(const std::filesystem::path& folder, const std::filesystem::path& file) {
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        return false;
+    }
+    return ::access(file.c_str(), W_OK) == 0 || errno == ENOENT;
+}
+
 bool IsRegularOrMissing(const std::filesystem::path& path) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) {
@@ -117,6 +134,10 @@ bool FileReplacement::Open() {
     // takes the place of an existing one keeps that one's permissions.
     struct stat old {};
     if (::lstat(destination_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        // The owner and group first: a change of owner may clear the set-id bits.
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+            [[maybe_unused]] const int kept = ::fchown(fd, old.st_uid, old.st_gid);
+        }
         ::fchmod(fd, old.st_mode & 07777);
     }
     temporary_ = pattern;

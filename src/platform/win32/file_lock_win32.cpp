@@ -16,6 +16,26 @@ std::u16string ErrorText(const std::filesystem::path& file, DWORD code) {
     return FromNativePath(file) + u": error " + std::u16string(number.begin(), number.end());
 }
 
+// Whether the lock file's name still names the open file (same volume and file index): a lock
+// file deleted or replaced while it was being locked leaves a lock nobody else will see.
+bool NamesOpenFile(HANDLE open, const std::filesystem::path& file) {
+    BY_HANDLE_FILE_INFORMATION held{};
+    BY_HANDLE_FILE_INFORMATION named{};
+    if (!GetFileInformationByHandle(open, &held)) {
+        return false;
+    }
+    HANDLE h = CreateFileW(file.c_str(), FILE_READ_ATTRIBUTES,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const BOOL ok = GetFileInformationByHandle(h, &named);
+    CloseHandle(h);
+    return ok && held.dwVolumeSerialNumber == named.dwVolumeSerialNumber &&
+           held.nFileIndexHigh == named.nFileIndexHigh && held.nFileIndexLow == named.nFileIndexLow;
+}
+
 }  // namespace
 
 FileLock::FileLock(std::filesystem::path lockFile) : file_(std::move(lockFile)) {}
@@ -28,32 +48,47 @@ FileLock::Result FileLock::Acquire(std::chrono::milliseconds wait) {
     if (handle_ != nullptr) {
         return Result::kLocked;
     }
-    HANDLE h =
-        CreateFileW(file_.c_str(), GENERIC_READ | GENERIC_WRITE,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        error_ = ErrorText(file_, GetLastError());
-        return Result::kFailed;
-    }
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
-        OVERLAPPED at{};
-        if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
-            handle_ = h;
-            return Result::kLocked;
-        }
-        const DWORD code = GetLastError();
-        if (code != ERROR_LOCK_VIOLATION && code != ERROR_IO_PENDING) {
+        HANDLE h =
+            CreateFileW(file_.c_str(), GENERIC_READ | GENERIC_WRITE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
+            const DWORD code = GetLastError();
+            // A lock file being deleted cannot be opened until its last holder lets it go.
+            if (code == ERROR_ACCESS_DENIED && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(kRetryInterval);
+                continue;
+            }
             error_ = ErrorText(file_, code);
-            CloseHandle(h);
             return Result::kFailed;
         }
+        for (;;) {
+            OVERLAPPED at{};
+            if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+                if (NamesOpenFile(h, file_)) {
+                    handle_ = h;
+                    return Result::kLocked;
+                }
+                break;  // the file went from under the lock: open the one there now
+            }
+            const DWORD code = GetLastError();
+            if (code != ERROR_LOCK_VIOLATION && code != ERROR_IO_PENDING) {
+                error_ = ErrorText(file_, code);
+                CloseHandle(h);
+                return Result::kFailed;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                CloseHandle(h);
+                return Result::kBusy;
+            }
+            std::this_thread::sleep_for(kRetryInterval);
+        }
+        CloseHandle(h);
         if (std::chrono::steady_clock::now() >= deadline) {
-            CloseHandle(h);
             return Result::kBusy;
         }
-        std::this_thread::sleep_for(kRetryInterval);
     }
 }
 

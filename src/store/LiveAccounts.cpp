@@ -1,0 +1,128 @@
+#include "store/LiveAccounts.h"
+
+namespace quillona {
+
+namespace {
+
+// The reason in a store message that starts with its own prefix, such as "无法保存账号文件：".
+std::u16string ReasonOf(const std::u16string& message, std::u16string_view prefix) {
+    return message.rfind(prefix, 0) == 0 ? message.substr(prefix.size()) : message;
+}
+
+}  // namespace
+
+LiveAccounts::LiveAccounts(clsAccounts& store, bool makeParents)
+    : store_(&store),
+      lock_(store.ProfileFolder(), makeParents),
+      profileFolder_(store.ProfileFolder()),
+      filePath_(store.AccountsFilePath()) {
+    store.live_.to = this;
+}
+
+LiveAccounts::~LiveAccounts() {
+    if (store_ != nullptr && store_->live_.to == this) {
+        store_->live_.to = nullptr;
+    }
+}
+
+std::filesystem::path LiveAccounts::FilePath() const {
+    return platform::ToNativePath(filePath_);
+}
+
+ReadResult LiveAccounts::Open() {
+    return Open(GetQQInstallDir(), GetQQGameHallDir());
+}
+
+ReadResult LiveAccounts::Open(std::u16string_view qqInstallDir, std::u16string_view qqGameHallDir) {
+    qqInstallDir_ = qqInstallDir;
+    qqGameHallDir_ = qqGameHallDir;
+    const std::filesystem::path file = FilePath();
+    if (!lock_.MakeFolder()) {
+        return {false, kProfileFolderMessage + profileFolder_, 0};
+    }
+    const ReadResult read = ReadFresh();
+    if (!read.ok) {
+        return read;
+    }
+    readOnly_ = !platform::CanReplaceIn(file.parent_path(), platform::ReplacementTarget(file));
+    return read;
+}
+
+bool LiveAccounts::ChangedOnDisk() const {
+    return !(platform::StampOf(FilePath()) == seen_);
+}
+
+ReadResult LiveAccounts::ReadFresh() {
+    // The stamp before the read: a change that lands during the read shows as a change later.
+    if (store_ == nullptr) {
+        return {false, kUnreadableFileMessage + filePath_, 0};
+    }
+    const platform::FileStamp stamp = platform::StampOf(FilePath());
+    clsAccounts fresh(profileFolder_);
+    const ReadResult read = fresh.ReadAccounts(qqInstallDir_, qqGameHallDir_);
+    if (read.ok) {
+        store_->TakeContents(std::move(fresh));
+        seen_ = stamp;
+    }
+    return read;
+}
+
+ReadResult LiveAccounts::Reload() {
+    return ReadFresh();
+}
+
+CommitResult LiveAccounts::Commit(const AccountsChange& change) {
+    if (readOnly_) {
+        return {CommitStatus::kReadOnly, filePath_, false};
+    }
+    if (store_ == nullptr) {
+        return {CommitStatus::kFailed, filePath_, false};
+    }
+    const SaveResult locked = lock_.Take(wait, false);
+    if (!locked.ok) {
+        if (lock_.WasBusy()) {
+            return {CommitStatus::kBusy, {}, false};
+        }
+        pendingFailure_ = ReasonOf(locked.error, kLockFailedMessage);
+        return {CommitStatus::kFailed, pendingFailure_, false};
+    }
+    CommitResult result{CommitStatus::kSaved, {}, false};
+    if (ChangedOnDisk()) {
+        const ReadResult read = ReadFresh();
+        if (!read.ok) {
+            lock_.Release();
+            pendingFailure_ = ReasonOf(read.error, kUnreadableFileMessage);
+            return {CommitStatus::kFailed, pendingFailure_, false};
+        }
+        result.reloaded = true;
+    }
+    store_->committing_ = true;
+    const ChangeStatus status = change(*store_);
+    store_->committing_ = false;
+    if (status == ChangeStatus::kGone) {
+        lock_.Release();
+        result.status = CommitStatus::kGone;
+        return result;
+    }
+    if (status == ChangeStatus::kNone) {
+        lock_.Release();
+        return result;
+    }
+    const SaveResult saved = store_->SaveAccounts();
+    if (!saved.ok) {
+        // What the file could not take goes from the list too: it shows what is on disk.
+        ReadFresh();
+        lock_.Release();
+        pendingFailure_ = ReasonOf(saved.error, kSaveFailedMessage);
+        result.status = CommitStatus::kFailed;
+        result.reason = pendingFailure_;
+        result.reloaded = true;
+        return result;
+    }
+    seen_ = platform::StampOf(FilePath());
+    pendingFailure_.clear();
+    lock_.Release();
+    return result;
+}
+
+}  // namespace quillona
