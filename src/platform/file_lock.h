@@ -26,6 +26,9 @@ class FileLock {
     Result Acquire(std::chrono::milliseconds wait);
     void Release();
     bool Held() const { return handle_ != nullptr; }
+    // Whether the lock file's name still names the file this lock is on: a lock file deleted
+    // or replaced since it was taken lets another holder in.
+    bool StillHeld() const;
 
     const std::u16string& Error() const { return error_; }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,7 +79,11 @@ class FileReplacement {
     bool Write(std::string_view bytes) { return Write(bytes.data(), bytes.size()); }
     // Flushes the data to the disk and puts the file in place of the destination. With a
     // backup path, the previous destination (when there was one) is kept under that name.
-    bool Commit(const std::filesystem::path* backup = nullptr);
+    // `proceed`, when given, is asked last, just before the destination is touched: false
+    // abandons the replacement (Abandoned(), no error), leaving the destination as it was.
+    bool Commit(const std::filesystem::path* backup = nullptr,
+                const std::function<bool()>& proceed = nullptr);
+    bool Abandoned() const { return abandoned_; }
 
     // What went wrong, in the machine's words; empty while nothing has.
     const std::u16string& Error() const { return error_; }
@@ -92,6 +97,7 @@ class FileReplacement {
     std::u16string error_;
     void* handle_ = nullptr;  // the open temporary file; platform-specific
     bool committed_ = false;
+    bool abandoned_ = false;
     std::uint64_t written_ = 0;         // bytes written so far
     std::uint64_t writebackStart_ = 0;  // where the bytes not yet sent to the disk begin
 };

@@ -25,13 +25,20 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
 }
 
 std::filesystem::path ReplacementTarget(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_symlink(path, ec)) {
-        return path;
+    // Link by link, so that a link to a file not there yet leads to where it will be.
+    std::filesystem::path at = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(at, ec)) {
+            return at;
+        }
+        const std::filesystem::path target = std::filesystem::read_symlink(at, ec);
+        if (ec) {
+            return at;
+        }
+        at = target.is_absolute() ? target : at.parent_path() / target;
     }
-    // weakly_canonical follows every link, and keeps a missing target's name.
-    const std::filesystem::path target = std::filesystem::weakly_canonical(path, ec);
-    return ec ? path : target;
+    return path;  // a loop of links: the save replaces the first one
 }
 
 }  // namespace quillona::platform

@@ -287,7 +287,7 @@ std::u16string clsAccounts::SkippedLinesMessage() const {
     return text;
 }
 
-SaveResult clsAccounts::SaveAccounts() {
+SaveResult clsAccounts::SaveAccounts(const std::function<bool()>& proceed) {
     // The lines a read could not take are gone from the store; the file that held them is kept
     // aside before anything replaces it.
     const SaveResult kept = KeepSkippedOriginal(SystemClock().Now());
@@ -299,8 +299,11 @@ SaveResult clsAccounts::SaveAccounts() {
         platform::ReplacementTarget(platform::ToNativePath(AccountsFilePath()));
     const std::filesystem::path backup = std::filesystem::path(file) += ".bak";
     platform::FileReplacement out(file);
-    if (out.Open() && out.Write(AccountsBytes()) && out.Commit(&backup)) {
+    if (out.Open() && out.Write(AccountsBytes()) && out.Commit(&backup, proceed)) {
         return {};
+    }
+    if (out.Abandoned()) {
+        return {false, {}, true};
     }
     return {false, kSaveFailedMessage + out.Error()};
 }

@@ -36,6 +36,7 @@ class AccountsLock {
     // Whether the last Take failed because another writer kept the lock.
     bool WasBusy() const { return busy_; }
     void Release() { lock_.Release(); }
+    bool StillHeld() const { return lock_.StillHeld(); }
     bool Held() const { return lock_.Held(); }
 
   private:

@@ -4,6 +4,9 @@ namespace quillona {
 
 namespace {
 
+// How many times a commit starts again when another writer got in beside it.
+constexpr int kAttempts = 20;
+
 // The reason in a store message that starts with its own prefix, such as "无法保存账号文件：".
 std::u16string ReasonOf(const std::u16string& message, std::u16string_view prefix) {
     return message.rfind(prefix, 0) == 0 ? message.substr(prefix.size()) : message;
@@ -78,51 +81,59 @@ CommitResult LiveAccounts::Commit(const AccountsChange& change) {
     if (store_ == nullptr) {
         return {CommitStatus::kFailed, filePath_, false};
     }
-    const SaveResult locked = lock_.Take(wait, false);
-    if (!locked.ok) {
-        if (lock_.WasBusy()) {
-            return {CommitStatus::kBusy, {}, false};
-        }
-        pendingFailure_ = ReasonOf(locked.error, kLockFailedMessage);
-        return {CommitStatus::kFailed, pendingFailure_, false};
-    }
     CommitResult result{CommitStatus::kSaved, {}, false};
-    if (ChangedOnDisk()) {
-        const ReadResult read = ReadFresh();
-        if (!read.ok) {
-            lock_.Release();
-            pendingFailure_ = ReasonOf(read.error, kUnreadableFileMessage);
-            return {CommitStatus::kFailed, pendingFailure_, false};
+    // A lock file deleted or replaced by hand lets a second writer in beside this one. Each
+    // save therefore checks, just before it replaces the file, that the lock is still this
+    // writer's and the file still the one it read; when not, the change is made again from
+    // the start on what is there then.
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const SaveResult locked = lock_.Take(wait, false);
+        if (!locked.ok) {
+            if (lock_.WasBusy()) {
+                return {CommitStatus::kBusy, {}, result.reloaded};
+            }
+            pendingFailure_ = ReasonOf(locked.error, kLockFailedMessage);
+            return {CommitStatus::kFailed, pendingFailure_, result.reloaded};
         }
-        result.reloaded = true;
-    }
-    store_->committing_ = true;
-    const ChangeStatus status = change(*store_);
-    store_->committing_ = false;
-    if (status == ChangeStatus::kGone) {
-        lock_.Release();
-        result.status = CommitStatus::kGone;
-        return result;
-    }
-    if (status == ChangeStatus::kNone) {
-        lock_.Release();
-        return result;
-    }
-    const SaveResult saved = store_->SaveAccounts();
-    if (!saved.ok) {
-        // What the file could not take goes from the list too: it shows what is on disk.
+        if (ChangedOnDisk()) {
+            const ReadResult read = ReadFresh();
+            if (!read.ok) {
+                lock_.Release();
+                pendingFailure_ = ReasonOf(read.error, kUnreadableFileMessage);
+                return {CommitStatus::kFailed, pendingFailure_, result.reloaded};
+            }
+            result.reloaded = true;
+        }
+        store_->committing_ = true;
+        const ChangeStatus status = change(*store_);
+        store_->committing_ = false;
+        if (status != ChangeStatus::kApplied) {
+            lock_.Release();
+            result.status =
+                status == ChangeStatus::kGone ? CommitStatus::kGone : CommitStatus::kSaved;
+            return result;
+        }
+        const platform::FileStamp read = seen_;
+        const SaveResult saved = store_->SaveAccounts(
+            [&] { return lock_.StillHeld() && platform::StampOf(FilePath()) == read; });
+        if (saved.ok) {
+            seen_ = platform::StampOf(FilePath());
+            pendingFailure_.clear();
+            lock_.Release();
+            return result;
+        }
+        // Either way the store goes back to what the file holds: the change is not in it.
         ReadFresh();
         lock_.Release();
-        pendingFailure_ = ReasonOf(saved.error, kSaveFailedMessage);
-        result.status = CommitStatus::kFailed;
-        result.reason = pendingFailure_;
         result.reloaded = true;
-        return result;
+        if (!saved.abandoned) {
+            pendingFailure_ = ReasonOf(saved.error, kSaveFailedMessage);
+            result.status = CommitStatus::kFailed;
+            result.reason = pendingFailure_;
+            return result;
+        }
     }
-    seen_ = platform::StampOf(FilePath());
-    pendingFailure_.clear();
-    lock_.Release();
-    return result;
+    return {CommitStatus::kBusy, {}, result.reloaded};
 }
 
 }  // namespace quillona

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -32,6 +33,7 @@ inline constexpr char16_t kAccountsFileKey[] = u"5D2E8A41F7C093B6";
 struct SaveResult {
     bool ok = true;
     std::u16string error;
+    bool abandoned = false;  // the caller's condition said no just before the file was replaced
 };
 
 // The outcome of reading Accounts.dat. A file that is not there reads as an empty list; one
@@ -135,7 +137,9 @@ class clsAccounts {
     // file it replaces is kept as Accounts.dat.bak. When the last read skipped lines, the file
     // as it was read is first kept aside (KeepSkippedOriginal), and the save fails if it
     // cannot be.
-    SaveResult SaveAccounts();
+    // `proceed`, when given, is asked just before the file is replaced: false leaves the file
+    // as it was (not ok, abandoned, no error).
+    SaveResult SaveAccounts(const std::function<bool()>& proceed = nullptr);
     // Sets every default, then reads Accounts.dat when there is one.
     ReadResult ReadAccounts();
     // The same with the messenger install folders given instead of read from the registry.

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -144,6 +145,58 @@ TEST_F(CliProcessTest, WritersAtTheSameTimeKeepEveryAdd) {
         }
     }
     EXPECT_NE(Cli({"settings"}).out.find("IsWindowTop=True\n"), std::string::npos);
+}
+
+TEST_F(CliProcessTest, ALockFileDeletedAgainAndAgainLetsNoWriterLoseAnAdd) {
+    constexpr int kEach = 40;
+    // Four scripts adding at once; each prints the titles whose add reported success.
+    const std::string loop = "i=0; while [ $i -lt " + std::to_string(kEach) + " ]; do \"" +
+                             std::string(QUILLONA_CLI_PATH) + "\" --profile \"" +
+                             profile_.native() +
+                             "\" add --title \"$0-$i\" --address h >/dev/null && echo \"$0-$i\"; "
+                             "i=$((i+1)); done";
+    ASSERT_EQ(Cli({"add", "--title", "first", "--address", "h"}).status, 0);
+    std::atomic<bool> done{false};
+    std::thread vandal([&] {
+        while (!done) {
+            std::error_code ec;
+            fs::remove(profile_ / "Accounts.dat.lock", ec);
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    std::vector<std::pair<pid_t, fs::path>> writers;
+    for (const char* name : {"a", "b", "c", "d"}) {
+        const fs::path out = scratch_ / (std::string("ok.") + name);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
+            ::execl("/bin/sh", "sh", "-c", loop.c_str(), name, nullptr);
+            ::_exit(127);
+        }
+        writers.emplace_back(pid, out);
+    }
+    std::vector<std::string> succeeded;
+    for (const auto& [pid, out] : writers) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        for (const std::string& title : Lines(ReadBytes(out))) {
+            succeeded.push_back(title);
+        }
+    }
+    done = true;
+    vandal.join();
+    const Outcome listed = Cli({"list"});
+    EXPECT_GT(succeeded.size(), 0u);
+    EXPECT_EQ(Lines(listed.out).size(), succeeded.size() + 1);
+    for (const std::string& title : succeeded) {
+        EXPECT_NE(listed.out.find("\t" + title + "\th\t"), std::string::npos)
+            << title << " was lost";
+    }
+    // No save left a temporary file, nor swept away another's.
+    for (const auto& entry : fs::directory_iterator(profile_)) {
+        EXPECT_EQ(entry.path().filename().native().find(".tmp-"), std::string::npos)
+            << entry.path();
+    }
 }
 
 TEST_F(CliProcessTest, CtrlCDuringConnectsWaitTakesTheConnectionFileAlong) {

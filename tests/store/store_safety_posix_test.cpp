@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "store/LiveAccounts.h"
 #include "store/clsAccounts.h"
 #include "support/temp_dir.h"
 #include "support/text.h"
@@ -94,6 +95,117 @@ TEST(FileModesTest, NewFilesAreTheOwnersAndReplacedOnesKeepTheirMode) {
     ASSERT_TRUE(store.SaveAccounts().ok);
     EXPECT_EQ(Mode(dir.path() / "Accounts.dat"), 0640u);
     ::umask(oldMask);
+}
+
+// A store attached to the folder's file, read.
+struct Writer {
+    explicit Writer(const fs::path& folder) : store(platform::FromNativePath(folder)), live(store) {
+        EXPECT_TRUE(live.Open(u"", u"").ok);
+    }
+    CommitResult Add(const std::u16string& title) {
+        return live.Commit([&](clsAccounts& s) {
+            s.Add(static_cast<std::int16_t>(s.TotalAccounts() + 1), title, u"h", u"", u"", 1024,
+                  768, 1, u"", 0, u"d", false, 0, 0);
+            return ChangeStatus::kApplied;
+        });
+    }
+    clsAccounts store;
+    LiveAccounts live;
+};
+
+std::u16string TitlesOnDisk(const fs::path& folder) {
+    clsAccounts disk(platform::FromNativePath(folder));
+    EXPECT_TRUE(disk.ReadAccounts(u"", u"").ok);
+    std::u16string titles;
+    for (std::int16_t p = 1; p <= disk.TotalAccounts(); ++p) {
+        titles += (p > 1 ? u" " : u"") + disk.GetTitleByPosition(p);
+    }
+    return titles;
+}
+
+TEST(LiveAccountsPosixTest, ALockFileDeletedUnderAWriterLosesNoChange) {
+    TempDir dir;
+    Writer first(dir.path());
+    Writer second(dir.path());
+    ASSERT_TRUE(first.Add(u"a").Saved());
+    // While the first writer holds the lock, the lock file is deleted and the second writer
+    // gets in and saves; the first one's save must then not write over it.
+    bool interfered = false;
+    const CommitResult result = first.live.Commit([&](clsAccounts& s) {
+        if (!interfered) {
+            interfered = true;
+            fs::remove(dir.path() / "Accounts.dat.lock");
+            EXPECT_TRUE(second.Add(u"b").Saved());
+        }
+        s.Add(static_cast<std::int16_t>(s.TotalAccounts() + 1), u"c", u"h", u"", u"", 1024, 768, 1,
+              u"", 0, u"d", false, 0, 0);
+        return ChangeStatus::kApplied;
+    });
+    EXPECT_TRUE(result.Saved());
+    EXPECT_TRUE(result.reloaded);
+    EXPECT_EQ(TitlesOnDisk(dir.path()), u"a b c");
+    EXPECT_EQ(first.store.TotalAccounts(), 3);
+}
+
+TEST(LiveAccountsPosixTest, ALinkInTheFilesPlaceStaysALink) {
+    TempDir dir;
+    const fs::path profiles = dir.path() / "Profiles";
+    const fs::path synced = dir.path() / "synced";
+    fs::create_directories(profiles);
+    fs::create_directories(synced);
+    fs::create_symlink(synced / "Accounts.dat", profiles / "Accounts.dat");
+    Writer writer(profiles);
+    ASSERT_TRUE(writer.Add(u"a").Saved());
+    ASSERT_TRUE(writer.Add(u"b").Saved());
+    EXPECT_TRUE(fs::is_symlink(profiles / "Accounts.dat"));
+    EXPECT_EQ(TitlesOnDisk(synced), u"a b") << "the target took the saves";
+    EXPECT_FALSE(writer.live.ChangedOnDisk());
+}
+
+TEST(LiveAccountsPosixTest, AFileOfAnotherOwnerKeepsItsOwnerThroughASave) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root saves a file another user owns";
+    }
+    TempDir dir;
+    ASSERT_TRUE(Writer(dir.path()).Add(u"a").Saved());
+    const fs::path file = dir.path() / "Accounts.dat";
+    ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    ASSERT_TRUE(Writer(dir.path()).Add(u"b").Saved());
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+    EXPECT_EQ(TitlesOnDisk(dir.path()), u"a b");
+}
+
+TEST(LiveAccountsPosixTest, AFileThatCannotBeWrittenOpensReadOnlyAndRefusesChanges) {
+    TempDir dir;
+    fs::permissions(dir.path(),
+                    fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    ASSERT_TRUE(Writer(dir.path()).Add(u"a").Saved());
+    fs::permissions(dir.path() / "Accounts.dat",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    const std::string before = testing::ReadBytes(dir.path() / "Accounts.dat");
+    // As an ordinary user: the folder and the file are readable, not writable.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            ::_exit(3);
+        }
+        Writer reader(dir.path());
+        const CommitResult refused = reader.Add(u"b");
+        const bool ok =
+            reader.live.ReadOnly() && reader.store.TotalAccounts() == 1 &&
+            refused.status == CommitStatus::kReadOnly &&
+            refused.Message() == u"账号文件是只读的，无法保存更改：" +
+                                     platform::FromNativePath(dir.path() / "Accounts.dat");
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(testing::ReadBytes(dir.path() / "Accounts.dat"), before);
 }
 
 }  // namespace

@@ -75,6 +75,10 @@ FileLock::Result FileLock::Acquire(std::chrono::milliseconds wait) {
     }
 }
 
+bool FileLock::StillHeld() const {
+    return handle_ != nullptr && NamesOpenFile(Fd(handle_), file_);
+}
+
 void FileLock::Release() {
     if (handle_ != nullptr) {
         ::close(Fd(handle_));  // closing the only descriptor ends the lock

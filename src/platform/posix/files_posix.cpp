@@ -177,7 +177,8 @@ bool FileReplacement::Write(const void* data, std::size_t size) {
     return true;
 }
 
-bool FileReplacement::Commit(const std::filesystem::path* backup) {
+bool FileReplacement::Commit(const std::filesystem::path* backup,
+                             const std::function<bool()>& proceed) {
     if (handle_ == nullptr) {
         return false;
     }
@@ -189,6 +190,11 @@ bool FileReplacement::Commit(const std::filesystem::path* backup) {
     }
     ::close(fd);
     handle_ = nullptr;
+    if (proceed && !proceed()) {
+        abandoned_ = true;
+        Discard();
+        return false;
+    }
     if (backup != nullptr) {
         // A hard link keeps the previous file under the backup name without copying it; where
         // the file system has no hard links, a copy does the same.
