@@ -29,7 +29,8 @@ EndSignals::EndSignals(std::function<void()> end) : end_(std::move(end)) {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pipeFds) != 0) {
         return;  // the signals keep ending the process the default way
     }
-    ::fcntl(pipeFds[0], F_SETFL, O_NONBLOCK);
+    ::fcntl(pipeFds[0], F_SETFL, O_NONBLOCK);  // the handler never blocks
+    ::fcntl(pipeFds[1], F_SETFL, O_NONBLOCK);  // the reader takes what is there
     notifier_ = std::make_unique<QSocketNotifier>(pipeFds[1], QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, [this] {
         char bytes[16];
