@@ -1,5 +1,8 @@
 // The account store at 10,000 accounts: ReadAccounts, SaveAccounts, and reading every field of
-// every position, by the position index and, for comparison, by a scan of the slots.
+// every position, by the position index and, for comparison, by a scan of the slots. The life
+// of the shared file at 10,000 and 30,000 accounts: one commit when nobody else wrote, one
+// after another writer did (the file read again first), and the check of a file that did not
+// change.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -8,6 +11,7 @@
 
 #include "crypto/clsAES.h"
 #include "platform/files.h"
+#include "store/LiveAccounts.h"
 #include "store/clsAccounts.h"
 
 namespace {
@@ -35,12 +39,12 @@ struct Profile {
     std::filesystem::path path;
 };
 
-// 10,000 accounts of every type, their order shuffled by moves as a user leaves it.
-void Fill(clsAccounts& store) {
+// `count` accounts of every type, their order shuffled by moves as a user leaves it.
+void Fill(clsAccounts& store, int count = kAccounts) {
     quillona::clsAES aes;
     const std::u16string password =
         aes.EncryptString(u"S3cret-password", quillona::kAccountPasswordKey);
-    for (int i = 1; i <= kAccounts; ++i) {
+    for (int i = 1; i <= count; ++i) {
         const std::u16string n = Text(std::to_string(i));
         store.Add(static_cast<std::int16_t>(i), u"服务器 " + n, u"host-" + n + u".example.com",
                   u"Administrator", password, 1280, 1024, 1, u"CORP", 1, u"2008/6/1/9:5",
@@ -48,7 +52,7 @@ void Fill(clsAccounts& store) {
     }
     std::mt19937 random(7);
     for (int k = 0; k < 2000; ++k) {
-        store.UpPositon(static_cast<std::int16_t>(2 + random() % (kAccounts - 1)));
+        store.UpPositon(static_cast<std::int16_t>(2 + random() % (count - 1)));
     }
 }
 
@@ -120,6 +124,73 @@ void BM_ReadEveryFieldOfEveryPositionByScan(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadEveryFieldOfEveryPositionByScan)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A profile with `accounts` accounts on disk, and a program's store attached to it.
+struct SharedProfile {
+    explicit SharedProfile(int accounts) {
+        clsAccounts writer(profile.Folder());
+        Fill(writer, accounts);
+        writer.SaveAccounts();
+        live.Open(u"", u"");
+    }
+    // One change as the window makes it: a tick of the account at position 2, found by identity.
+    quillona::CommitResult Tick(bool on) {
+        const auto seen = store.IdentityAt(2);
+        return store.Commit([&](clsAccounts& s) {
+            s.UpdateChecked(*s.Locate(2, *seen), on);
+            return quillona::ChangeStatus::kApplied;
+        });
+    }
+    Profile profile;
+    clsAccounts store{profile.Folder()};
+    quillona::LiveAccounts live{store};
+};
+
+void BM_Commit(benchmark::State& state) {
+    SharedProfile shared(static_cast<int>(state.range(0)));
+    bool on = false;
+    for (auto _ : state) {
+        on = !on;
+        benchmark::DoNotOptimize(shared.Tick(on).Saved());
+    }
+}
+BENCHMARK(BM_Commit)->Arg(10'000)->Arg(30'000)->Unit(benchmark::kMillisecond);
+
+// Another writer saved in between: the commit reads the file again before it applies its change.
+void BM_CommitAfterAnotherWriter(benchmark::State& state) {
+    SharedProfile shared(static_cast<int>(state.range(0)));
+    clsAccounts other(shared.profile.Folder());
+    quillona::LiveAccounts otherLive(other);
+    otherLive.Open(u"", u"");
+    bool on = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        on = !on;
+        otherLive.Commit([&](clsAccounts& s) {
+            s.UpdateChecked(3, on);
+            return quillona::ChangeStatus::kApplied;
+        });
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(shared.Tick(on).reloaded);
+    }
+}
+BENCHMARK(BM_CommitAfterAnotherWriter)->Arg(10'000)->Arg(30'000)->Unit(benchmark::kMillisecond);
+
+void BM_CheckUnchangedFile(benchmark::State& state) {
+    SharedProfile shared(10'000);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(shared.live.ChangedOnDisk());
+    }
+}
+BENCHMARK(BM_CheckUnchangedFile)->Unit(benchmark::kMicrosecond);
+
+void BM_Reload(benchmark::State& state) {
+    SharedProfile shared(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(shared.live.Reload().ok);
+    }
+}
+BENCHMARK(BM_Reload)->Arg(10'000)->Arg(30'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

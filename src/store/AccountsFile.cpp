@@ -1,4 +1,5 @@
 // Accounts.dat: the settings and the accounts as a sectioned ANSI text, RC4-enciphered whole.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -219,6 +220,10 @@ std::optional<int> clsAccounts::LoadAccountsBytes(std::string_view bytes) {
     if (text.empty() && !plain.empty()) {
         return std::nullopt;  // the code page conversion failed
     }
+    // Room for a slot per line at once, rather than a move of every slot at each growth.
+    const auto lines = static_cast<std::size_t>(std::count(plain.begin(), plain.end(), '\n'));
+    slots_.reserve(slots_.size() + lines);
+    next_.reserve(next_.size() + lines);
     return ParseAccountsText(text);
 }
 

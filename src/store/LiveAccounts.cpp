@@ -14,6 +14,26 @@ std::u16string ReasonOf(const std::u16string& message, std::u16string_view prefi
 
 }  // namespace
 
+AccountsReadAhead::AccountsReadAhead(std::u16string profileFolder)
+    : store_(std::move(profileFolder)) {
+    thread_ = std::thread([this] {
+        qqInstallDir_ = GetQQInstallDir();
+        qqGameHallDir_ = GetQQGameHallDir();
+        stamp_ = platform::StampOf(platform::ToNativePath(store_.AccountsFilePath()));
+        read_ = store_.ReadAccounts(qqInstallDir_, qqGameHallDir_);
+    });
+}
+
+AccountsReadAhead::~AccountsReadAhead() {
+    Join();
+}
+
+void AccountsReadAhead::Join() {
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+}
+
 LiveAccounts::LiveAccounts(clsAccounts& store, bool makeParents)
     : store_(&store),
       lock_(store.ProfileFolder(), makeParents),
@@ -33,6 +53,10 @@ std::filesystem::path LiveAccounts::FilePath() const {
 }
 
 ReadResult LiveAccounts::Open() {
+    if (ahead_ != nullptr) {
+        ahead_->Join();
+        return Open(ahead_->qqInstallDir_, ahead_->qqGameHallDir_);
+    }
     return Open(GetQQInstallDir(), GetQQGameHallDir());
 }
 
@@ -43,7 +67,18 @@ ReadResult LiveAccounts::Open(std::u16string_view qqInstallDir, std::u16string_v
     if (!lock_.MakeFolder()) {
         return {false, kProfileFolderMessage + profileFolder_, 0};
     }
-    const ReadResult read = ReadFresh();
+    ReadResult read;
+    if (ahead_ != nullptr && store_ != nullptr && ahead_->read_.ok &&
+        ahead_->store_.ProfileFolder() == profileFolder_ &&
+        ahead_->qqInstallDir_ == qqInstallDir_ && ahead_->qqGameHallDir_ == qqGameHallDir_ &&
+        ahead_->stamp_ == platform::StampOf(file)) {
+        read = ahead_->read_;
+        seen_ = ahead_->stamp_;
+        store_->TakeContents(std::move(ahead_->store_));
+    } else {
+        read = ReadFresh();
+    }
+    ahead_ = nullptr;
     if (!read.ok) {
         return read;
     }

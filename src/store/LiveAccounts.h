@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "platform/files.h"
 #include "store/AccountsChange.h"
@@ -13,6 +14,28 @@
 #include "store/clsAccounts.h"
 
 namespace quillona {
+
+// Accounts.dat read on a thread of its own, started before the program builds its windows so
+// that the two overlap on a machine with a second core. LiveAccounts::Open takes what it read
+// when the file is still the one it read; else it reads again.
+class AccountsReadAhead {
+  public:
+    explicit AccountsReadAhead(std::u16string profileFolder);
+    ~AccountsReadAhead();
+    AccountsReadAhead(const AccountsReadAhead&) = delete;
+    AccountsReadAhead& operator=(const AccountsReadAhead&) = delete;
+
+  private:
+    friend class LiveAccounts;
+    void Join();
+
+    clsAccounts store_;
+    ReadResult read_;
+    platform::FileStamp stamp_;  // the file as it was before the read
+    std::u16string qqInstallDir_;
+    std::u16string qqGameHallDir_;
+    std::thread thread_;
+};
 
 class LiveAccounts {
   public:
@@ -26,6 +49,8 @@ class LiveAccounts {
     // store is read-only from then on when the folder or the file cannot be written but the file
     // can be read. Not ok when the folder cannot be made or the file cannot be read.
     ReadResult Open();
+    // Open takes the file, and the registry's folders, from what this read ahead of it.
+    void UseReadAhead(AccountsReadAhead& ahead) { ahead_ = &ahead; }
     // The same with the messenger install folders given instead of read from the registry.
     ReadResult Open(std::u16string_view qqInstallDir, std::u16string_view qqGameHallDir);
 
@@ -61,6 +86,7 @@ class LiveAccounts {
     std::u16string qqGameHallDir_;
     bool readOnly_ = false;
     std::u16string pendingFailure_;
+    AccountsReadAhead* ahead_ = nullptr;
 };
 
 }  // namespace quillona

@@ -21,6 +21,8 @@ int Main(int argc, char** argv) {
                     platform::Utf16ToUtf8(profile).c_str());
         return 0;
     }
+    // The accounts are read on another core while the toolkit starts.
+    AccountsReadAhead ahead(profile);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillona"));
     // The main window hides into the tray and the gate comes first: the program ends when a
@@ -28,6 +30,7 @@ int Main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     QtPrompt prompt;
     Program program(platform::ProgramFolder(), prompt, profile);
+    program.live().UseReadAhead(ahead);
     switch (program.Run()) {
         case Program::Start::kOtherRunning:
             return 0;

@@ -53,6 +53,30 @@ TEST(AnsiTest, SystemCodePageIsGbk) {
     EXPECT_EQ(ToAnsi(u"\u0E01"), "?");
 }
 
+// Text mixing ASCII with pairs, and pairs whose second byte is in the ASCII range, decodes as the
+// code page's own converter decodes it whole: malformed bytes included.
+TEST(AnsiTest, MixedAndMalformedBytesDecodeAsTheCodePageDoes) {
+    QUILLONA_REQUIRE_GBK();
+    const std::string cases[] = {
+        "1,\xB7\xFE\xCE\xF1\xC6\xF7 7,host,\xD6\xD0",  // ASCII runs between pairs
+        "\x81\x40\x81\x7E"
+        "ab",  // second bytes in the ASCII range
+        "a\x80"
+        "b\xFF"
+        "c",  // single bytes above 0x7F
+        "\x81\x7F"
+        "A",                 // no pair: 0x7F is no second byte
+        "\xD6",              // a first byte at the very end
+        "\xD6\xD0\r\n\xD6",  // line breaks after a pair
+        "\x81\xFF"
+        "A\xFE\xFE",  // unassigned and invalid pairs
+    };
+    for (const std::string& bytes : cases) {
+        EXPECT_EQ(FromAnsi(bytes), FromCodePage(bytes, kCodePageGbk))
+            << ::testing::PrintToString(bytes);
+    }
+}
+
 struct CodeCase {
     char16_t ch;
     std::int32_t code;

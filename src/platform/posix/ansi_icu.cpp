@@ -105,7 +105,36 @@ std::string ToAnsi(std::u16string_view text) {
 }
 
 std::u16string FromAnsi(std::string_view bytes) {
-    return FromCodePage(bytes, kCodePageGbk);
+    // Most of an accounts file is ASCII (numbers, addresses, the passwords' hex). In the code
+    // page 936 a byte below 0x80 is that ASCII character unless it is the second byte of a
+    // pair, and every first byte (0x81 to 0xFE) takes the byte after it, whatever it is: the
+    // text splits, at bytes below 0x80 that no pair takes, into ASCII runs copied as they are
+    // and runs of the rest, which the converter takes as it would inside the whole text.
+    std::u16string out;
+    out.reserve(bytes.size());
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        std::size_t end = at;
+        while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) < 0x80) {
+            ++end;
+        }
+        out.append(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                   bytes.begin() + static_cast<std::ptrdiff_t>(end));
+        at = end;
+        while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) >= 0x80) {
+            const auto lead = static_cast<unsigned char>(bytes[end]);
+            end += lead >= 0x81 && lead <= 0xFE && end + 1 < bytes.size() ? 2 : 1;
+        }
+        if (end > at) {
+            const std::u16string part = FromCodePage(bytes.substr(at, end - at), kCodePageGbk);
+            if (part.empty()) {
+                return {};  // the converter failed: as for the whole text
+            }
+            out += part;
+            at = end;
+        }
+    }
+    return out;
 }
 
 }  // namespace quillona::platform
