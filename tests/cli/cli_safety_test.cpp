@@ -68,7 +68,7 @@ TEST_F(CliSafetyTest, AFileThatCannotBeReadIsNeitherListedNorReplaced) {
 TEST_F(CliSafetyTest, WritersWaitForTheLockAndReadersDoNot) {
     Ok({"add", "--title", "a", "--address", "h"});
     const std::string before = FileBytes();
-    AccountsLock program(folder_);  // as the program holds it for its whole run
+    AccountsLock program(folder_);  // another writer in the middle of a long change
     ASSERT_TRUE(program.Take(std::chrono::milliseconds(0)).ok);
 
     EXPECT_EQ(Ok({"list"}), "1\ta\th\t0\tFalse\n");
