@@ -105,9 +105,9 @@ std::u16string RdpFilePath(const clsAccounts& accounts, std::int16_t position) {
     // The folder made absolute, so that the file's path does not depend on where it is used.
     std::error_code ec;
     std::filesystem::path folder =
-        std::filesystem::absolute(platform::ToNativePath(accounts.ProfileFolder()), ec);
+        std::filesystem::absolute(platform::ToNativePath(accounts.ConnectionFolder()), ec);
     if (ec) {
-        folder = platform::ToNativePath(accounts.ProfileFolder());
+        folder = platform::ToNativePath(accounts.ConnectionFolder());
     }
     // A leading separator of either style is folded into the folder's own one.
     return basMainService::ResolveAppPath(u"\\" + title + u".rdp",

@@ -50,8 +50,9 @@ struct FileStamp {
 };
 FileStamp StampOf(const std::filesystem::path& path);
 
-// Whether this process may replace files in the folder and, when `file` exists, write it.
-bool CanReplaceIn(const std::filesystem::path& folder, const std::filesystem::path& file);
+// False when the file is there and this process may not write it (IsWritableFolder tells the
+// same of a folder).
+bool CanWriteFile(const std::filesystem::path& file);
 
 // The file that a save of `path` replaces: the target of a link in its place (followed to the
 // end), else the path itself. A link stays a link.

@@ -1,5 +1,7 @@
 #include "store/LiveAccounts.h"
 
+#include "platform/program_folder.h"
+
 namespace quillona {
 
 namespace {
@@ -82,7 +84,18 @@ ReadResult LiveAccounts::Open(std::u16string_view qqInstallDir, std::u16string_v
     if (!read.ok) {
         return read;
     }
-    readOnly_ = !platform::CanReplaceIn(file.parent_path(), platform::ReplacementTarget(file));
+    const bool folderWritable = platform::IsWritableFolder(profileFolder_);
+    readOnly_ = !folderWritable || !platform::CanWriteFile(platform::ReplacementTarget(file));
+    if (!folderWritable) {
+        // Connecting still works: the connection files go to a folder of the user's own.
+        const std::filesystem::path own =
+            platform::ToNativePath(platform::UserDataFolder()) / "quillona" / "Connections";
+        std::error_code ec;
+        std::filesystem::create_directories(own, ec);
+        std::filesystem::permissions(own, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace, ec);
+        store_->ConnectionFolder(platform::FromNativePath(own));
+    }
     return read;
 }
 

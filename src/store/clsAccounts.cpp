@@ -253,7 +253,9 @@ CommitResult clsAccounts::Commit(const AccountsChange& change) {
 void clsAccounts::TakeContents(clsAccounts&& other) {
     const bool committing = committing_;
     const std::uint64_t generation = generation_;
+    std::u16string connectionFolder = std::move(connectionFolder_);
     *this = std::move(other);  // the link to the file stays
+    connectionFolder_ = std::move(connectionFolder);
     committing_ = committing;
     generation_ = generation + 1;
 }

@@ -169,6 +169,12 @@ class clsAccounts {
     const quillona::Settings& Settings() const { return settings_; }
 
     const std::u16string& ProfileFolder() const { return profileFolder_; }
+    // Where the connection files go: the profile folder, or another one when the profile
+    // folder cannot take files (a read-only profile).
+    const std::u16string& ConnectionFolder() const {
+        return connectionFolder_.empty() ? profileFolder_ : connectionFolder_;
+    }
+    void ConnectionFolder(std::u16string folder) { connectionFolder_ = std::move(folder); }
     std::u16string AccountsFilePath() const;
     // The slots in array order (free ones included), as the file writer visits them.
     const std::vector<AccountRecord>& Slots() const { return slots_; }
@@ -187,6 +193,7 @@ class clsAccounts {
     bool ParseUserLine(std::u16string_view line);
 
     std::u16string profileFolder_;
+    std::u16string connectionFolder_;
     quillona::Settings settings_ = quillona::Settings::Defaults();
     std::vector<AccountRecord> slots_;
     // The position index: for every position (as its 16-bit pattern), the first occupied slot

@@ -46,8 +46,8 @@ Program::Program(std::u16string programFolder, Prompt& prompt, std::u16string pr
     : programFolder_(std::move(programFolder)),
       profile_(std::move(profileFolder)),
       prompt_(prompt),
-      lock_(profile_, true),
       store_(profile_),
+      live_(store_, true),
       host_(store_, prompt_, later_) {}
 
 Program::~Program() {
@@ -82,7 +82,7 @@ Program::Start Program::Run() {
     if (CheckExist()) {
         return Start::kOtherRunning;  // nothing is written here
     }
-    if (!forms::OpenAccountsForProgram(lock_, store_, prompt_, SystemClock())) {
+    if (!forms::OpenAccountsForProgram(live_, store_, prompt_, SystemClock())) {
         return Start::kRefused;
     }
 
@@ -95,6 +95,9 @@ Program::Start Program::Run() {
     };
     host_.minimizeMainWindow = [main] { ShowWindow(main->hwnd(), SW_MINIMIZE); };
     host_.endProgram = [main] { main->EndProgram(); };
+    // Every change is on disk already; an ending session only has the connection files to
+    // retire, as the program does when it ends.
+    main_->SessionEnding = [this] { later_.Finish(); };
     main_->RefreshAccounts();
     SetPropW(main->hwnd(), InstanceName(profile_).c_str(), reinterpret_cast<HANDLE>(1));
     main_->Knocked = [this] {
@@ -130,18 +133,35 @@ bool Program::DialogMessage(MSG& message) {
     return main_ && IsDialogMessageW(main_->hwnd(), &message);
 }
 
-int Program::Loop() {
+bool Program::Turn(DWORD timeout) {
+    HANDLE change = main_ ? main_->FolderChange() : nullptr;
+    const DWORD handles = change != nullptr ? 1 : 0;
+    const DWORD woke =
+        MsgWaitForMultipleObjectsEx(handles, &change, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (handles == 1 && woke == WAIT_OBJECT_0) {
+        main_->FolderChanged();
+    }
     MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            exitCode_ = static_cast<int>(message.wParam);
+            return false;
+        }
         if (!DialogMessage(message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
     }
+    return true;
+}
+
+int Program::Loop() {
+    while (Turn(INFINITE)) {
+    }
     if (main_) {
         RemovePropW(main_->hwnd(), InstanceName(profile_).c_str());
     }
-    return static_cast<int>(message.wParam);
+    return exitCode_;
 }
 
 }  // namespace quillona::win32ui

@@ -1,7 +1,7 @@
 // The Windows program's start-up and the life it then has: the single-instance rule (a named
-// mutex; a later start brings the running one forward), the lock on Accounts.dat, reading it,
-// the main window and the password gate. Start-up is separate from the message loop so that
-// tests can start a program, look at its windows and drive them.
+// mutex; a later start brings the running one forward), reading Accounts.dat and keeping in
+// step with it, the main window and the password gate. Start-up is separate from the message
+// loop so that tests can start a program, look at its windows and drive them.
 #pragma once
 
 #include "win32ui/Win.h"
@@ -11,7 +11,7 @@
 
 #include "app/Prompt.h"
 #include "launch/Launcher.h"
-#include "store/AccountsLock.h"
+#include "store/LiveAccounts.h"
 #include "store/clsAccounts.h"
 #include "win32ui/Win32DeferredWork.h"
 #include "win32ui/frmLogin.h"
@@ -36,12 +36,16 @@ class Program {
     Start Run();
     // The message loop, until a window ends the program; its exit code.
     int Loop();
+    // One turn of the loop: waits up to `timeout` ms for messages or a change in the Profiles
+    // folder, and handles what came. False once the loop has ended (WM_QUIT came).
+    bool Turn(DWORD timeout);
     // Gives a message to the program's modeless dialogs; true when one of them took it.
     bool DialogMessage(MSG& message);
 
     frmMain* main() const { return main_.get(); }
     frmLogin* gate() const { return gate_.get(); }
     clsAccounts& store() { return store_; }
+    LiveAccounts& live() { return live_; }
     Win32DeferredWork& later() { return later_; }
 
     // The name of the mutex, and of the main window's mark, for one Profiles folder.
@@ -54,13 +58,14 @@ class Program {
     std::u16string profile_;
     Prompt& prompt_;
     HANDLE mutex_ = nullptr;
-    AccountsLock lock_;
     clsAccounts store_;
+    LiveAccounts live_;
     Win32DeferredWork later_;
     LaunchHost host_;
     std::unique_ptr<frmMain> main_;
     std::unique_ptr<frmLogin> gate_;
     bool gateOpen_ = false;
+    int exitCode_ = 0;
 };
 
 }  // namespace quillona::win32ui

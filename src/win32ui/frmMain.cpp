@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -21,6 +22,17 @@ namespace {
 
 constexpr UINT_PTR kSlideTimer = 1;
 constexpr UINT kSlideInterval = 8;  // ms
+// A change in the Profiles folder is looked at once the folder has been quiet this long.
+constexpr UINT_PTR kSettleTimer = 2;
+constexpr UINT kSettleTime = 150;  // ms
+// Network folders may tell nothing: the file is looked at this often as well.
+constexpr UINT_PTR kPollTimer = 3;
+constexpr UINT kPollInterval = 2000;  // ms
+// The list is rebuilt after the list's own notification has returned.
+constexpr UINT kRebuildMessage = WM_APP + 1;
+// What changes Accounts.dat: a save renames a new file over it.
+constexpr DWORD kFolderChanges =
+    FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_LAST_WRITE | FILE_NOTIFY_CHANGE_SIZE;
 constexpr int kFrameTopDlu = 49;
 constexpr COLORREF kBannerColour = RGB(24, 56, 120);
 constexpr COLORREF kPoweredHover = RGB(192, 192, 255);
@@ -70,6 +82,9 @@ frmMain::frmMain(LaunchHost& host, Prompt& prompt, std::u16string programFolder)
 }
 
 frmMain::~frmMain() {
+    if (folderChange_ != nullptr) {
+        FindCloseChangeNotification(folderChange_);
+    }
     tray_.InTray(false);
     if (IsWindow(window_)) {
         DestroyWindow(window_);
@@ -141,8 +156,43 @@ void frmMain::OnInit() {
     tray_.TrayTip(forms::kTrayTip);
     tray_.MouseDown = [this](int button, int) { Do(model_.stMinSysTray_MouseDown(button)); };
 
+    Watch();
+    SetTimer(window_, kPollTimer, kPollInterval, nullptr);
+
     model_.Form_Load();
     Sync();
+}
+
+void frmMain::Watch() {
+    if (folderChange_ != nullptr) {
+        return;
+    }
+    const std::wstring folder = W(host_.accounts.ProfileFolder());
+    HANDLE change = FindFirstChangeNotificationW(folder.c_str(), FALSE, kFolderChanges);
+    folderChange_ = change != INVALID_HANDLE_VALUE ? change : nullptr;
+}
+
+void frmMain::FolderChanged() {
+    if (folderChange_ != nullptr && !FindNextChangeNotification(folderChange_)) {
+        // The folder went: the next check watches it again once it is back.
+        FindCloseChangeNotification(folderChange_);
+        folderChange_ = nullptr;
+    }
+    // Each change starts the wait again: a burst of them is looked at once.
+    SetTimer(window_, kSettleTimer, kSettleTime, nullptr);
+}
+
+void frmMain::CheckAccountsFile() {
+    if (ended_ || inItemChanged_) {
+        // Ended; or a message box shown inside the list's notification let a timer in, and the
+        // list is not rebuilt under its feet: a later timer looks.
+        return;
+    }
+    Watch();
+    if (model_.Form_FileChanged()) {
+        Rebuild();
+        Sync();
+    }
 }
 
 void frmMain::MovePanels() {
@@ -158,6 +208,18 @@ void frmMain::MovePanels() {
 }
 
 void frmMain::Sync() {
+    // A commit on the way may have read the file again, with others' changes in it.
+    if (model_.ListOutdated()) {
+        model_.FollowReload();
+    }
+    if (listGeneration_ && *listGeneration_ != host_.accounts.Generation()) {
+        if (!inItemChanged_) {
+            Rebuild();
+        } else if (!rebuildPosted_) {
+            // Not under the list's feet while it tells of a change to one of its rows.
+            rebuildPosted_ = PostMessageW(window_, kRebuildMessage, 0, 0) != FALSE;
+        }
+    }
     syncing_ = true;
     for (const auto& [id, member] : kButtons) {
         const forms::ControlState& state = model_.*member;
@@ -175,6 +237,9 @@ void frmMain::SelectRow(std::int16_t row) {
     const int count = ListView_GetItemCount(list_);
     const int wanted = row >= 1 && row <= count ? row - 1 : -1;
     const int current = ListView_GetNextItem(list_, -1, LVNI_SELECTED);
+    // A selection that only came back after a rebuild leaves the list where it was scrolled.
+    const bool moved = wanted != revealedRow_;
+    revealedRow_ = wanted;
     if (current == wanted) {
         return;
     }
@@ -182,7 +247,9 @@ void frmMain::SelectRow(std::int16_t row) {
     if (wanted >= 0) {
         ListView_SetItemState(list_, wanted, LVIS_SELECTED | LVIS_FOCUSED,
                               LVIS_SELECTED | LVIS_FOCUSED);
-        ListView_EnsureVisible(list_, wanted, FALSE);
+        if (moved) {
+            ListView_EnsureVisible(list_, wanted, FALSE);
+        }
     }
 }
 
@@ -190,6 +257,8 @@ void frmMain::SelectRow(std::int16_t row) {
 void frmMain::Rebuild() {
     const bool wasSyncing = syncing_;
     syncing_ = true;
+    rebuildPosted_ = false;
+    const int top = ListView_GetTopIndex(list_);
     SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
     ListView_DeleteAllItems(list_);
     clsAccounts& store = host_.accounts;
@@ -205,6 +274,13 @@ void frmMain::Rebuild() {
         const int at = ListView_InsertItem(list_, &item);
         ListView_SetItemText(list_, at, 1, address.data());
         ListView_SetCheckState(list_, at, store.GetCheckedByPosition(i));
+    }
+    listGeneration_ = store.Generation();
+    // The same row at the top as before, as far as the rows now reach: the last row into view,
+    // then back up to that one.
+    if (top > 0 && n > 0) {
+        ListView_EnsureVisible(list_, n - 1, FALSE);
+        ListView_EnsureVisible(list_, std::min<int>(top, n - 1), FALSE);
     }
     SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list_, nullptr, TRUE);
@@ -269,6 +345,7 @@ void frmMain::Restore() {
     ShowWindow(window_, IsIconic(window_) ? SW_RESTORE : SW_SHOW);
     tray_.InTray(false);
     SetForegroundWindow(window_);
+    CheckAccountsFile();  // the timer looked at nothing while the window was hidden
 }
 
 void frmMain::Do(forms::MainCommand command, POINT at) {
@@ -462,6 +539,7 @@ LRESULT frmMain::Notify(const NMHDR& header) {
                 break;
             }
             const auto row = static_cast<std::int16_t>(change.iItem + 1);
+            inItemChanged_ = true;
             if ((change.uNewState ^ change.uOldState) & LVIS_STATEIMAGEMASK) {
                 // State image 2 is the ticked box; 0 is none yet (the row is being added).
                 if ((change.uOldState & LVIS_STATEIMAGEMASK) != 0) {
@@ -475,6 +553,7 @@ LRESULT frmMain::Notify(const NMHDR& header) {
                 model_.lvAccounts_SelectionChanged(static_cast<std::int16_t>(selected + 1));
                 Sync();
             }
+            inItemChanged_ = false;
             break;
         }
         case NM_CLICK:
@@ -566,6 +645,16 @@ INT_PTR frmMain::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                     KillTimer(window_, kSlideTimer);
                 }
                 Sync();
+            } else if (wParam == kSettleTimer) {
+                KillTimer(window_, kSettleTimer);
+                CheckAccountsFile();
+            } else if (wParam == kPollTimer && IsWindowVisible(window_)) {
+                CheckAccountsFile();
+            }
+            return TRUE;
+        case kRebuildMessage:
+            if (rebuildPosted_ && !ended_) {
+                Sync();
             }
             return TRUE;
         case WM_RBUTTONDOWN: {
@@ -615,6 +704,19 @@ INT_PTR frmMain::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return FALSE;
         case WM_CLOSE:
             Close();
+            return TRUE;
+        case WM_QUERYENDSESSION:
+            // Every change is on disk already: nothing holds the session's end up.
+            SetWindowLongPtrW(window_, DWLP_MSGRESULT, TRUE);
+            return TRUE;
+        case WM_ENDSESSION:
+            if (wParam != FALSE && !ended_) {
+                if (SessionEnding) {
+                    SessionEnding();
+                }
+                EndProgram();
+            }
+            SetWindowLongPtrW(window_, DWLP_MSGRESULT, 0);
             return TRUE;
         default:
             return FALSE;

@@ -8,8 +8,10 @@
 
 #include <commctrl.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "crypto/clsAES.h"
@@ -48,6 +50,17 @@ class frmMain {
     void Restore();
     void MinimizeToTray();
 
+    // Accounts.dat is shared with quillona-cli and other machines: what they change shows here.
+    // The change notification of the Profiles folder, which the message loop waits on beside
+    // the messages (nullptr while the folder cannot be watched); FolderChanged once it is
+    // signalled.
+    HANDLE FolderChange() const { return folderChange_; }
+    void FolderChanged();
+    // Reads Accounts.dat again when it changed on disk, and shows it: the folder's notification
+    // once the folder has been quiet a moment, a timer while the window is shown, and a restore
+    // from the tray call it.
+    void CheckAccountsFile();
+
     forms::frmMainModel& model() { return model_; }
     frmMenu& menus() { return menu_; }
     cSysTray& stMinSysTray() { return tray_; }
@@ -55,6 +68,10 @@ class frmMain {
 
     // Ends the program's message loop; by default PostQuitMessage(0).
     std::function<void()> Quit = [] { PostQuitMessage(0); };
+    // The session is ending (WM_ENDSESSION): the process ends soon after the window answers,
+    // without its message loop running to the end; what the program does at its end is done
+    // here, before the window ends the program.
+    std::function<void()> SessionEnding;
     // The picker the settings and the encryption window use: by default the system's file
     // dialogs through DialogFilePicker; tests give their own.
     void SetFilePicker(forms::FilePicker& picker) { filePicker_ = &picker; }
@@ -75,7 +92,10 @@ class frmMain {
     void Sync();
     void Do(forms::MainCommand command, POINT at = {-1, -1});
     void SelectRow(std::int16_t row);
+    // Rebuilds the list from the store, keeping where it was scrolled to.
     void Rebuild();
+    // Starts watching the Profiles folder, when it is not watched yet.
+    void Watch();
     std::int16_t RowAt(POINT client) const;
     void MovePanels();
     void Close();
@@ -103,6 +123,12 @@ class frmMain {
     bool poweredHover_ = false;
     bool syncing_ = false;
     bool ended_ = false;
+    HANDLE folderChange_ = nullptr;
+    // The store's, when the list was last rebuilt; nothing before RefreshAccounts first fills it.
+    std::optional<std::uint64_t> listGeneration_;
+    int revealedRow_ = -1;        // the selected row, as last scrolled into view
+    bool inItemChanged_ = false;  // the list is telling of a changed item
+    bool rebuildPosted_ = false;
     forms::MainDialog openDialog_ = forms::MainDialog::kNone;  // for Restore
 };
 

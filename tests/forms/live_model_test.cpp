@@ -50,15 +50,19 @@ std::u16string Titles(const clsAccounts& store) {
     return titles;
 }
 
+AccountSpec Spec(const std::u16string& title) {
+    AccountSpec a;
+    a.title = title;
+    a.address = u"host-" + title;
+    return a;
+}
+
 class LiveModelTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Other([](clsAccounts& s) {
             for (const char16_t* title : {u"x1", u"x2", u"x3"}) {
-                AccountSpec a;
-                a.title = title;
-                a.address = std::u16string(u"host-") + title;
-                AddAccount(s, a);
+                AddAccount(s, Spec(title));
             }
         });
         ASSERT_TRUE(live_.Open(u"", u"").ok);
@@ -142,10 +146,7 @@ TEST_F(LiveModelTest, AChangeFollowsItsAccountOrIsRefusedWhenItIsGone) {
         {"moved down elsewhere, ticked here", [](clsAccounts& s) { s.DownPosition(2); },
          [](frmMainModel& m, clsAccounts&) { m.lvAccounts_ItemCheck(2, true); }, false,
          u"x1 x3 x2+"},
-        {"added elsewhere, moved up here",
-         [](clsAccounts& s) {
-             AddAccount(s, AccountSpec{u"y", u"host-y"});
-         },
+        {"added elsewhere, moved up here", [](clsAccounts& s) { AddAccount(s, Spec(u"y")); },
          [](frmMainModel& m, clsAccounts&) {
              m.lvAccounts_SelectionChanged(2);
              m.cmdUp_Click();
@@ -180,7 +181,7 @@ TEST_F(LiveModelTest, TheSelectionFollowsItsAccountThroughAReload) {
     EXPECT_FALSE(model_.Form_FileChanged()) << "nothing changed on disk";
     Other([](clsAccounts& s) {
         s.Remove(1);
-        AddAccount(s, AccountSpec{u"y", u"host-y"});
+        AddAccount(s, Spec(u"y"));
     });
     EXPECT_TRUE(model_.Form_FileChanged());
     EXPECT_EQ(Titles(p_.accounts), u"x2 x3 y");
@@ -195,7 +196,7 @@ TEST_F(LiveModelTest, TheSelectionFollowsItsAccountThroughAReload) {
 }
 
 TEST_F(LiveModelTest, AnAdditionGoesAfterWhatTheFileHasNow) {
-    Other([](clsAccounts& s) { AddAccount(s, AccountSpec{u"y", u"host-y"}); });
+    Other([](clsAccounts& s) { AddAccount(s, Spec(u"y")); });
     frmNewAccountsModel editor(p_.accounts);
     editor.Form_Load();
     editor.txtTitle.Text = u"z";

@@ -178,7 +178,7 @@ TEST(LiveAccountsPosixTest, AFileOfAnotherOwnerKeepsItsOwnerThroughASave) {
     EXPECT_EQ(TitlesOnDisk(dir.path()), u"a b");
 }
 
-TEST(LiveAccountsPosixTest, AFileThatCannotBeWrittenOpensReadOnlyAndRefusesChanges) {
+TEST(LiveAccountsPosixTest, AFolderThatCannotBeWrittenOpensReadOnlyAndRefusesChanges) {
     TempDir dir;
     fs::permissions(dir.path(),
                     fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
@@ -186,6 +186,10 @@ TEST(LiveAccountsPosixTest, AFileThatCannotBeWrittenOpensReadOnlyAndRefusesChang
     fs::permissions(dir.path() / "Accounts.dat",
                     fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
     const std::string before = testing::ReadBytes(dir.path() / "Accounts.dat");
+    // The user's own data folder, where the connection files go instead.
+    TempDir home;
+    ::chown(home.path().c_str(), 65534, 65534);
+    const fs::path connections = home.path() / "quillona" / "Connections";
     // As an ordinary user: the folder and the file are readable, not writable.
     const pid_t child = ::fork();
     if (child == 0) {
@@ -193,7 +197,12 @@ TEST(LiveAccountsPosixTest, AFileThatCannotBeWrittenOpensReadOnlyAndRefusesChang
             (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
             ::_exit(3);
         }
+        ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
         Writer reader(dir.path());
+        if (reader.store.ConnectionFolder() != platform::FromNativePath(connections) ||
+            ::access(connections.c_str(), W_OK) != 0) {
+            ::_exit(2);
+        }
         const CommitResult refused = reader.Add(u"b");
         const bool ok =
             reader.live.ReadOnly() && reader.store.TotalAccounts() == 1 &&
@@ -204,6 +213,25 @@ TEST(LiveAccountsPosixTest, AFileThatCannotBeWrittenOpensReadOnlyAndRefusesChang
     }
     int status = 0;
     ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(testing::ReadBytes(dir.path() / "Accounts.dat"), before);
+
+    // A file that cannot be written in a folder that can: read-only, the connection files
+    // staying in the folder.
+    fs::permissions(dir.path(), fs::perms::all);
+    const pid_t second = ::fork();
+    if (second == 0) {
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            ::_exit(3);
+        }
+        Writer reader(dir.path());
+        const bool ok = reader.live.ReadOnly() &&
+                        reader.store.ConnectionFolder() == reader.store.ProfileFolder() &&
+                        reader.Add(u"b").status == CommitStatus::kReadOnly;
+        ::_exit(ok ? 0 : 1);
+    }
+    ::waitpid(second, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(testing::ReadBytes(dir.path() / "Accounts.dat"), before);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "launch/launch_support.h"
+#include "store/LiveAccounts.h"
 #include "support/host.h"
 #include "win32ui/Program.h"
 #include "win32ui/Text.h"
@@ -366,17 +367,126 @@ TEST_F(Win32Face, MovesAndRemovalReachTheStoreAndTheList) {
     EXPECT_EQ(ListTitles(), u"一 二 ");
 }
 
-TEST_F(Win32Face, CloseSequenceSavesTheFileAndEndsTheProgram) {
+// The titles in Accounts.dat as a fresh store reads them, each followed by "+" when ticked.
+std::u16string TitlesOnDisk(const std::u16string& profileFolder) {
+    clsAccounts read(profileFolder);
+    if (!read.ReadAccounts().ok) {
+        return u"(unreadable)";
+    }
+    std::u16string titles;
+    for (std::int16_t i = 1; i <= read.TotalAccounts(); ++i) {
+        titles += read.GetTitleByPosition(i) + (read.GetCheckedByPosition(i) ? u"+ " : u" ");
+    }
+    return titles;
+}
+
+// With the store kept in step with its file, each change made in the window is in the file
+// before the next one; closing then ends the program without a question.
+TEST_F(Win32Face, ChangesReachTheFileAtOnceAndCloseEndsWithoutAQuestion) {
     AddAccount(p_.accounts, Spec(u"甲", u"10.0.0.1"));
+    AddAccount(p_.accounts, Spec(u"乙", u"10.0.0.2"));
+    ASSERT_TRUE(p_.accounts.SaveAccounts().ok);
+    LiveAccounts live(p_.accounts);
+    ASSERT_TRUE(live.Open(u"", u"").ok);
+    const std::u16string folder = p_.accounts.ProfileFolder();
     frmMain& main = Open();
+
     ListView_SetCheckState(List(), 0, TRUE);
+    EXPECT_EQ(TitlesOnDisk(folder), u"甲+ 乙 ");
+    SelectRow(1);
+    Click(C(IDC_cmdDown));
+    EXPECT_EQ(TitlesOnDisk(folder), u"乙 甲+ ");
+    SelectRow(1);
+    prompt_.answers = {PromptAnswer::kYes};
+    Click(C(IDC_cmdRemove));
+    EXPECT_EQ(TitlesOnDisk(folder), u"甲+ ");
+    EXPECT_EQ(ListTitles(), u"甲 ");
+
     SendMessageW(main.hwnd(), WM_CLOSE, 0, 0);
     EXPECT_EQ(quits_, 1);
-    clsAccounts read(p_.accounts.ProfileFolder());
-    ASSERT_TRUE(read.ReadAccounts().ok);
-    ASSERT_EQ(read.TotalAccounts(), 1);
-    EXPECT_EQ(read.GetTitleByPosition(1), u"甲");
-    EXPECT_TRUE(read.GetCheckedByPosition(1));
+    ASSERT_EQ(prompt_.shown.size(), 1u);  // the removal's question alone
+    EXPECT_EQ(prompt_.shown[0].text, u"确认要删除该账号吗？");
+}
+
+// A commit made in the window reads first what another writer saved meanwhile: the list then
+// shows that too, the selected account still selected. A tick, and the settings' OK.
+TEST_F(Win32Face, ACommitThatReadsAnotherWritersChangeShowsItInTheList) {
+    AddAccount(p_.accounts, Spec(u"甲", u"10.0.0.1"));
+    AddAccount(p_.accounts, Spec(u"乙", u"10.0.0.2"));
+    ASSERT_TRUE(p_.accounts.SaveAccounts().ok);
+    LiveAccounts live(p_.accounts);
+    ASSERT_TRUE(live.Open(u"", u"").ok);
+    const std::u16string folder = p_.accounts.ProfileFolder();
+    clsAccounts other(folder);
+    LiveAccounts otherLive(other);
+    ASSERT_TRUE(otherLive.Open(u"", u"").ok);
+    const auto otherCommits = [&](const AccountsChange& change) {
+        return otherLive.Commit(change).Saved();
+    };
+    Open();
+
+    // No turn of the message loop between the other writer's save and the tick: only the
+    // tick's commit can have read the file.
+    ASSERT_TRUE(otherCommits([](clsAccounts& s) {
+        AddAccount(s, Spec(u"丙", u"10.0.0.3"));
+        return ChangeStatus::kApplied;
+    }));
+    ListView_SetCheckState(List(), 0, TRUE);
+    EXPECT_EQ(TitlesOnDisk(folder), u"甲+ 乙 丙 ");
+    EXPECT_TRUE(PumpUntil([&] { return ListTitles() == u"甲 乙 丙 "; }));
+
+    SelectRow(2);
+    bool removed = false;
+    SetDialogShownHook([&](HWND dialog, int id) {
+        if (id != IDD_ADVANCED) {
+            return;
+        }
+        ActWhenShown(dialog, [&](HWND d) {
+            removed = otherCommits([](clsAccounts& s) {
+                s.Remove(1);
+                return ChangeStatus::kApplied;
+            });
+            Click(GetDlgItem(d, IDC_chkMinSysTray));
+            Click(GetDlgItem(d, IDC_cmdAdvOK));
+        });
+    });
+    Click(C(IDC_cmdAdvanced));
+    ASSERT_TRUE(removed);
+    EXPECT_TRUE(p_.accounts.Settings().IsMinSysTray);
+    EXPECT_EQ(ListTitles(), u"乙 丙 ");
+    EXPECT_EQ(ListView_GetNextItem(List(), -1, LVNI_SELECTED), 0);
+    EXPECT_EQ(main_->model().SelectedRow, 1);
+    EXPECT_TRUE(prompt_.shown.empty());
+}
+
+// A change that could not be saved is told at once; closing then asks whether to end anyway,
+// and the window stays when the answer is no.
+TEST_F(Win32Face, CloseAsksAfterAChangeThatDidNotSave) {
+    AddAccount(p_.accounts, Spec(u"甲", u"10.0.0.1"));
+    ASSERT_TRUE(p_.accounts.SaveAccounts().ok);
+    LiveAccounts live(p_.accounts);
+    ASSERT_TRUE(live.Open(u"", u"").ok);
+    frmMain& main = Open();
+    // The file can no longer be read: a folder stands in its place.
+    const fs::path file = fs::path(p_.accounts.ProfileFolder()) / "Accounts.dat";
+    fs::remove(file);
+    fs::create_directory(file);
+
+    ListView_SetCheckState(List(), 0, TRUE);
+    ASSERT_EQ(prompt_.shown.size(), 1u);
+    EXPECT_EQ(prompt_.shown[0].text.rfind(u"保存账号文件失败：", 0), 0u) << "the failure is told";
+    EXPECT_EQ(prompt_.shown[0].icon, PromptIcon::kError);
+
+    prompt_.answers = {PromptAnswer::kNo};
+    SendMessageW(main.hwnd(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(quits_, 0);
+    ASSERT_EQ(prompt_.shown.size(), 2u);
+    const std::u16string& asked = prompt_.shown[1].text;
+    EXPECT_EQ(asked.rfind(u"保存账号文件失败：", 0), 0u);
+    EXPECT_NE(asked.find(u"\n是否仍然退出？"), std::u16string::npos);
+    prompt_.answers = {PromptAnswer::kYes};
+    SendMessageW(main.hwnd(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(quits_, 1);
 }
 
 TEST_F(Win32Face, MenusShowTheModelsItemsAndTheirCommandsComeBack) {
@@ -641,6 +751,120 @@ TEST_F(Win32Face, StartUpShowsTheGateAndASecondStartFindsTheFirst) {
     SetText(GetDlgItem(program.gate()->hwnd(), IDC_txtPassword), u"secret");
     Click(GetDlgItem(program.gate()->hwnd(), IDC_cmdOK));
     EXPECT_TRUE(IsWindowVisible(program.main()->hwnd()));
+}
+
+// Turns the program's own message loop until `done` or five seconds have passed.
+bool TurnUntil(Program& program, const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        program.Turn(20);
+    }
+    return true;
+}
+
+// Another writer (quillona-cli, another machine) changes Accounts.dat while the program runs:
+// its list shows the change, with the selected account still selected where it now is and the
+// list scrolled where it was. Shown, the program sees it by the folder's notification or its
+// timer; in the tray by the notification alone; restored from the tray, at once.
+TEST(Win32Program, AnotherWritersChangeShowsInTheList) {
+    InitControlClasses();
+    enum class Where { kShown, kInTray, kRestored };
+    const std::pair<const char*, Where> cases[] = {
+        {"shown", Where::kShown}, {"in the tray", Where::kInTray}, {"restored", Where::kRestored}};
+    for (const auto& [name, where] : cases) {
+        SCOPED_TRACE(name);
+        testing::Profile p;
+        constexpr int kAccounts = 60;
+        for (int i = 1; i <= kAccounts; ++i) {
+            AddAccount(p.accounts, Spec(u"账号" + U(std::to_wstring(i)), u"10.0.0.1"));
+        }
+        ASSERT_TRUE(p.accounts.SaveAccounts().ok);
+        AnsweringPrompt prompt;
+        Program program(p.dir.File(""), prompt, p.accounts.ProfileFolder());
+        ASSERT_EQ(program.Run(), Program::Start::kRunning);
+        frmMain& main = *program.main();
+        main.Quit = [] {};
+        HWND list = main.Control(IDC_lvAccounts);
+        ASSERT_EQ(ListView_GetItemCount(list), kAccounts);
+
+        // Scrolled down to row 26 at the top, an account in view selected.
+        const int top = 25;
+        const int perPage = ListView_GetCountPerPage(list);
+        ASSERT_GE(perPage, 2);
+        ListView_EnsureVisible(list, kAccounts - 1, FALSE);
+        ListView_EnsureVisible(list, top, FALSE);
+        ASSERT_EQ(ListView_GetTopIndex(list), top);
+        const int selected = top + perPage / 2;
+        ListView_SetItemState(list, selected, LVIS_SELECTED | LVIS_FOCUSED,
+                              LVIS_SELECTED | LVIS_FOCUSED);
+        const std::u16string selectedTitle = ItemText(list, selected, 0);
+        ASSERT_EQ(main.model().SelectedRow, selected + 1);
+        if (where != Where::kShown) {
+            ShowWindow(main.hwnd(), SW_HIDE);  // as in the tray
+        }
+
+        // The other writer removes the first account and adds one at the end.
+        clsAccounts other(p.accounts.ProfileFolder());
+        LiveAccounts otherLive(other);
+        ASSERT_TRUE(otherLive.Open(u"", u"").ok);
+        const CommitResult committed = otherLive.Commit([](clsAccounts& s) {
+            s.Remove(1);
+            AddAccount(s, Spec(u"新账号", u"10.0.0.9"));
+            return ChangeStatus::kApplied;
+        });
+        ASSERT_TRUE(committed.Saved());
+
+        const auto arrived = [&] {
+            return ListView_GetItemCount(list) == kAccounts &&
+                   ItemText(list, kAccounts - 1, 0) == u"新账号";
+        };
+        if (where == Where::kRestored) {
+            main.Restore();
+            EXPECT_TRUE(arrived()) << "shown as the window came back";
+        } else {
+            EXPECT_TRUE(TurnUntil(program, arrived));
+        }
+        EXPECT_EQ(ItemText(list, 0, 0), u"账号2");
+        EXPECT_EQ(ListView_GetNextItem(list, -1, LVNI_SELECTED), selected - 1);
+        EXPECT_EQ(ItemText(list, selected - 1, 0), selectedTitle);
+        EXPECT_EQ(main.model().SelectedRow, selected);
+        EXPECT_EQ(ListView_GetTopIndex(list), top);
+        EXPECT_TRUE(prompt.shown.empty());
+    }
+}
+
+// The end of the session: the program lets it end (every change is on disk already), and when
+// it does end, the program's later work (the retiring of connection files) is done before the
+// window answers, since the process may end right after; a session that goes on changes nothing.
+TEST(Win32Program, EndOfSessionFinishesTheLaterWorkAndEnds) {
+    InitControlClasses();
+    testing::Profile p;
+    AddAccount(p.accounts, Spec(u"甲", u"10.0.0.1"));
+    ASSERT_TRUE(p.accounts.SaveAccounts().ok);
+    AnsweringPrompt prompt;
+    Program program(p.dir.File(""), prompt, p.accounts.ProfileFolder());
+    ASSERT_EQ(program.Run(), Program::Start::kRunning);
+    HWND main = program.main()->hwnd();
+    int quits = 0;
+    program.main()->Quit = [&] { ++quits; };
+    bool retired = false;
+    program.later().RunLater(std::chrono::milliseconds(100), [&] { retired = true; });
+
+    EXPECT_EQ(SendMessageW(main, WM_QUERYENDSESSION, 0, 0), TRUE);
+    SendMessageW(main, WM_ENDSESSION, FALSE, 0);
+    EXPECT_FALSE(retired);
+    EXPECT_EQ(quits, 0);
+    EXPECT_TRUE(IsWindowVisible(main));
+
+    SendMessageW(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    EXPECT_TRUE(retired);
+    EXPECT_EQ(program.later().Pending(), 0u);
+    EXPECT_EQ(quits, 1);
+    EXPECT_FALSE(IsWindowVisible(main));
+    EXPECT_TRUE(prompt.shown.empty());
 }
 
 // The settings dialog: the password panel opened, a mismatch refused with the dialog kept open
@@ -1085,7 +1309,7 @@ TEST_F(Win32Face, SettingsBrowseGoesThroughTheSystemsOpenDialog) {
 
 // quillona.exe as a process of its own, over a profile beside it: its main window is found by
 // its caption and driven from here with posted messages, as a user's keys and clicks would
-// reach it; what it saved on closing is read back with the store.
+// reach it; what it saved is read back with the store.
 class RunningProgram {
   public:
     explicit RunningProgram(const fs::path& exe) {
@@ -1183,7 +1407,9 @@ bool WaitFor(const std::function<bool()>& done) {
     return done();
 }
 
-TEST(Win32Program, TicksMovesAndSavesOnClose) {
+// A tick and a move are in the file while the program still runs; another writer's change shows
+// in its list, the selected account following; closing ends it with everything kept.
+TEST(Win32Program, SavesEachChangeAtOnceAndShowsAnotherWritersChange) {
     testing::Profile p;
     AddAccount(p.accounts, Spec(u"一", u"10.0.0.1"));
     AddAccount(p.accounts, Spec(u"二", u"10.0.0.2"));
@@ -1213,19 +1439,31 @@ TEST(Win32Program, TicksMovesAndSavesOnClose) {
     ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(down) != FALSE; }));
     PostMessageW(down, BM_CLICK, 0, 0);
     ASSERT_TRUE(WaitFor([&] { return ListView_GetNextItem(list, -1, LVNI_SELECTED) == 1; }));
+    const std::u16string folder = p.accounts.ProfileFolder();
+    EXPECT_EQ(TitlesOnDisk(folder), u"二 一+ ");
+
+    // Another writer removes "二" and adds "三": "一", ticked and selected, is first now.
+    clsAccounts other(folder);
+    LiveAccounts otherLive(other);
+    ASSERT_TRUE(otherLive.Open(u"", u"").ok);
+    ASSERT_TRUE(otherLive
+                    .Commit([](clsAccounts& s) {
+                        s.Remove(1);
+                        AddAccount(s, Spec(u"三", u"10.0.0.3"));
+                        return ChangeStatus::kApplied;
+                    })
+                    .Saved());
+    EXPECT_TRUE(WaitFor([&] {
+        return ListView_GetItemCount(list) == 2 && ListView_GetCheckState(list, 0) != FALSE &&
+               ListView_GetCheckState(list, 1) == FALSE &&
+               ListView_GetNextItem(list, -1, LVNI_SELECTED) == 0;
+    }));
 
     PostMessageW(main, WM_CLOSE, 0, 0);
     const std::optional<DWORD> code = program.Ended();
     ASSERT_TRUE(code.has_value());
     EXPECT_EQ(*code, 0u);
-
-    clsAccounts read(p.accounts.ProfileFolder());
-    ASSERT_TRUE(read.ReadAccounts().ok);
-    ASSERT_EQ(read.TotalAccounts(), 2);
-    EXPECT_EQ(read.GetTitleByPosition(1), u"二");
-    EXPECT_EQ(read.GetTitleByPosition(2), u"一");
-    EXPECT_FALSE(read.GetCheckedByPosition(1));
-    EXPECT_TRUE(read.GetCheckedByPosition(2));
+    EXPECT_EQ(TitlesOnDisk(folder), u"一+ 三 ");
 }
 
 // The runner of file work: the window is off while the work runs on another thread, a progress

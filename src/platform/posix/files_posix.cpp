@@ -97,10 +97,7 @@ FileStamp StampOf(const std::filesystem::path& path) {
             static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
-bool CanReplaceIn(const std::filesystem::path& folder, const std::filesystem::path& file) {
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        return false;
-    }
+bool CanWriteFile(const std::filesystem::path& file) {
     return ::access(file.c_str(), W_OK) == 0 || errno == ENOENT;
 }
 

@@ -92,6 +92,10 @@ FileLock::Result FileLock::Acquire(std::chrono::milliseconds wait) {
     }
 }
 
+bool FileLock::StillHeld() const {
+    return handle_ != nullptr && NamesOpenFile(static_cast<HANDLE>(handle_), file_);
+}
+
 void FileLock::Release() {
     if (handle_ != nullptr) {
         OVERLAPPED at{};

@@ -120,22 +120,9 @@ FileStamp StampOf(const std::filesystem::path& path) {
                 join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime))};
 }
 
-bool CanReplaceIn(const std::filesystem::path& folder, const std::filesystem::path& file) {
+bool CanWriteFile(const std::filesystem::path& file) {
     const DWORD attributes = GetFileAttributesW(file.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-        return false;
-    }
-    // A folder's own read-only mark means nothing on Windows: a file made and dropped there
-    // tells whether it takes new files.
-    const std::filesystem::path probe =
-        folder / (L"Accounts.dat.probe-" + std::to_wstring(GetCurrentProcessId()));
-    HANDLE h = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                           FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        return GetLastError() == ERROR_FILE_EXISTS;
-    }
-    CloseHandle(h);
-    return true;
+    return attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0;
 }
 
 FileReplacement::~FileReplacement() {
@@ -188,7 +175,8 @@ bool FileReplacement::Write(const void* data, std::size_t size) {
     return true;
 }
 
-bool FileReplacement::Commit(const std::filesystem::path* backup) {
+bool FileReplacement::Commit(const std::filesystem::path* backup,
+                             const std::function<bool()>& proceed) {
     if (handle_ == nullptr) {
         return false;
     }
@@ -199,6 +187,11 @@ bool FileReplacement::Commit(const std::filesystem::path* backup) {
     }
     CloseHandle(static_cast<HANDLE>(handle_));
     handle_ = nullptr;
+    if (proceed && !proceed()) {
+        abandoned_ = true;
+        Discard();
+        return false;
+    }
     if (backup != nullptr) {
         // A hard link keeps the previous file under the backup name without copying it, so
         // that a backup is whole at every moment and the destination never goes missing. Where
