@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/cli_adders.h"
 #include "support/temp_dir.h"
 
 namespace quillona {
@@ -113,15 +114,12 @@ class CliProcessTest : public ::testing::Test {
 TEST_F(CliProcessTest, WritersAtTheSameTimeKeepEveryAdd) {
     constexpr int kEach = 200;
     // Two scripts adding at once, each through its own quillona-cli processes.
-    const std::string loop = "i=0; while [ $i -lt " + std::to_string(kEach) + " ]; do \"" +
-                             std::string(QUILLONA_CLI_PATH) + "\" --profile \"" +
-                             profile_.native() +
-                             "\" add --title \"$0-$i\" --address h >/dev/null || echo fail; "
-                             "i=$((i+1)); done";
+    const std::string loop = testing::CliAddLoop(QUILLONA_CLI_PATH, profile_, kEach);
     std::vector<pid_t> writers;
     for (const char* name : {"a", "b"}) {
         const pid_t pid = ::fork();
         if (pid == 0) {
+            ::dup2(::open("/dev/null", O_WRONLY), STDOUT_FILENO);  // the titles it added
             ::execl("/bin/sh", "sh", "-c", loop.c_str(), name, nullptr);
             ::_exit(127);
         }
@@ -150,11 +148,7 @@ TEST_F(CliProcessTest, WritersAtTheSameTimeKeepEveryAdd) {
 TEST_F(CliProcessTest, ALockFileDeletedAgainAndAgainLetsNoWriterLoseAnAdd) {
     constexpr int kEach = 40;
     // Four scripts adding at once; each prints the titles whose add reported success.
-    const std::string loop = "i=0; while [ $i -lt " + std::to_string(kEach) + " ]; do \"" +
-                             std::string(QUILLONA_CLI_PATH) + "\" --profile \"" +
-                             profile_.native() +
-                             "\" add --title \"$0-$i\" --address h >/dev/null && echo \"$0-$i\"; "
-                             "i=$((i+1)); done";
+    const std::string loop = testing::CliAddLoop(QUILLONA_CLI_PATH, profile_, kEach);
     ASSERT_EQ(Cli({"add", "--title", "first", "--address", "h"}).status, 0);
     std::atomic<bool> done{false};
     std::thread vandal([&] {

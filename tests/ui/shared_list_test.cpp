@@ -19,6 +19,7 @@
 
 #include "forms/frmNewAccountsModel.h"
 #include "platform/utf.h"
+#include "support/cli_adders.h"
 #include "support/host.h"
 #include "support/temp_dir.h"
 #include "support/text.h"
@@ -37,10 +38,7 @@ using testing::ProgramFolder;
 // A shell loop of `count` quillona-cli adds titled NAME-i; it prints each title whose add
 // reported success into `out`.
 pid_t StartAdder(const fs::path& profile, const std::string& name, int count, const fs::path& out) {
-    const std::string loop = "i=0; while [ $i -lt " + std::to_string(count) + " ]; do \"" +
-                             std::string(QUILLONA_CLI_PATH) + "\" --profile \"" + profile.native() +
-                             "\" add --title \"$0-$i\" --address h >/dev/null && echo \"$0-$i\"; "
-                             "i=$((i+1)); done";
+    const std::string loop = testing::CliAddLoop(QUILLONA_CLI_PATH, profile, count);
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
@@ -78,7 +76,7 @@ bool AddInWindow(clsAccounts& store, const std::string& title) {
     forms::frmNewAccountsModel editor(store);
     editor.Form_Load();
     editor.txtTitle.Text = platform::Utf8ToUtf16(title);
-    editor.txtAddress.Text = u"w";
+    editor.txtAddress.Text = std::u16string(u"w");  // (GCC 12 warns falsely on a literal here)
     AnsweringPrompt prompt;
     testing::FixedClock clock;
     return editor.cmdOK_Click(prompt, clock) && prompt.asked.empty();
