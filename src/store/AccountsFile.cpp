@@ -178,53 +178,71 @@ bool clsAccounts::ParseUserLine(std::u16string_view line) {
     return totalAccounts_ != before;
 }
 
+void clsAccounts::ParseLine(std::u16string_view line, ParseState& state) {
+    if (line.empty()) {
+        return;
+    }
+    const bool header = line == kSettingSection || line == kUserSection;
+    bool taken = header;
+    if (state.section == ParseState::Section::kSetting) {
+        taken = ParseSettingLine(line) || header;
+    } else if (state.section == ParseState::Section::kUser) {
+        taken = ParseUserLine(line) || header;
+    }
+    if (!taken) {
+        ++state.skipped;
+    }
+    // The section changes after its line has been handled as a line of the old one.
+    if (line == kSettingSection) {
+        state.section = ParseState::Section::kSetting;
+    } else if (line == kUserSection) {
+        state.section = ParseState::Section::kUser;
+    }
+}
+
 int clsAccounts::ParseAccountsText(std::u16string_view text) {
-    enum class Section { kNone, kSetting, kUser } section = Section::kNone;
-    int skipped = 0;
+    ParseState state;
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = text.find(kLineBreak, start);
-        const std::u16string_view line =
-            text.substr(start, end == std::u16string_view::npos ? end : end - start);
-        if (!line.empty()) {
-            const bool header = line == kSettingSection || line == kUserSection;
-            bool taken = header;
-            if (section == Section::kSetting) {
-                taken = ParseSettingLine(line) || header;
-            } else if (section == Section::kUser) {
-                taken = ParseUserLine(line) || header;
-            }
-            if (!taken) {
-                ++skipped;
-            }
-            // The section changes after its line has been handled as a line of the old one.
-            if (line == kSettingSection) {
-                section = Section::kSetting;
-            } else if (line == kUserSection) {
-                section = Section::kUser;
-            }
-        }
+        ParseLine(text.substr(start, end == std::u16string_view::npos ? end : end - start), state);
         if (end == std::u16string_view::npos) {
             break;
         }
         start = end + kLineBreak.size();
     }
-    return skipped;
+    return state.skipped;
 }
 
 std::optional<int> clsAccounts::LoadAccountsBytes(std::string_view bytes) {
     std::string plain(bytes);
     clsRC4 rc4;
     rc4.DecryptByte(plain, kAccountsFileKey);
-    const std::u16string text = platform::FromAnsi(plain);
-    if (text.empty() && !plain.empty()) {
-        return std::nullopt;  // the code page conversion failed
-    }
     // Room for a slot per line at once, rather than a move of every slot at each growth.
     const auto lines = static_cast<std::size_t>(std::count(plain.begin(), plain.end(), '\n'));
     slots_.reserve(slots_.size() + lines);
     next_.reserve(next_.size() + lines);
-    return ParseAccountsText(text);
+    // Line by line: a carriage return and a line feed are never the second byte of a pair in
+    // the code page, so the bytes split where the text would, and no copy of the whole text
+    // is made.
+    ParseState state;
+    const std::string_view all(plain);
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = all.find("\r\n", start);
+        const std::string_view line =
+            all.substr(start, end == std::string_view::npos ? end : end - start);
+        const std::u16string text = platform::FromAnsi(line);
+        if (text.empty() && !line.empty()) {
+            return std::nullopt;  // the code page conversion failed
+        }
+        ParseLine(text, state);
+        if (end == std::string_view::npos) {
+            break;
+        }
+        start = end + 2;
+    }
+    return state.skipped;
 }
 
 ReadResult clsAccounts::ReadAccounts() {

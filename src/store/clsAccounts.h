@@ -189,6 +189,13 @@ class clsAccounts {
     void Link(std::int32_t slot);
     void Unlink(std::int32_t slot);
     void Reindex();
+    // Where a reader of the file's lines stands: the section it is in, and the lines it could
+    // not take.
+    struct ParseState {
+        enum class Section { kNone, kSetting, kUser } section = Section::kNone;
+        int skipped = 0;
+    };
+    void ParseLine(std::u16string_view line, ParseState& state);
     bool ParseSettingLine(std::u16string_view line);
     bool ParseUserLine(std::u16string_view line);
 

@@ -87,12 +87,15 @@ Program::Start Program::Run() {
     if (CheckExist()) {
         return Start::kOtherRunning;  // nothing is written here
     }
+    // The window is built while the accounts may still be being read on another core; it
+    // takes the settings once they are there.
+    main_ = std::make_unique<frmMain>(host_, prompt_, programFolder_);
     if (!forms::OpenAccountsForProgram(live_, store_, prompt_, SystemClock())) {
+        main_.reset();
         return Start::kRefused;
     }
-
-    main_ = std::make_unique<frmMain>(host_, prompt_, programFolder_);
     frmMain* main = main_.get();
+    main->AccountsLoaded();
     host_.restoreMainWindow = [main] {
         if (main->isMinimized()) {
             main->showNormal();

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMimeData>
@@ -175,7 +176,7 @@ frmMain::frmMain(LaunchHost& host, Prompt& prompt, std::u16string programFolder)
     setAcceptDrops(true);
 
     // Accounts.dat is shared with quillona-cli and other machines: what they change shows here.
-    watcher_.addPath(QString::fromStdU16String(host.accounts.ProfileFolder()));
+    WatchProfiles();
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { settle_.start(); });
     settle_.setSingleShot(true);
     settle_.setInterval(kSettleTime);
@@ -194,11 +195,24 @@ frmMain::frmMain(LaunchHost& host, Prompt& prompt, std::u16string programFolder)
 
 frmMain::~frmMain() = default;
 
-void frmMain::CheckAccountsFile() {
-    if (watcher_.directories().isEmpty()) {
-        // The folder went and came back: watch the new one.
-        watcher_.addPath(QString::fromStdU16String(host_.accounts.ProfileFolder()));
+void frmMain::WatchProfiles() {
+    const QString folder = QString::fromStdU16String(host_.accounts.ProfileFolder());
+    if (watcher_.directories().isEmpty() && QFileInfo(folder).isDir()) {
+        watcher_.addPath(folder);
     }
+}
+
+void frmMain::AccountsLoaded() {
+    if (host_.accounts.Settings().IsWindowTop) {
+        SetWindowTopMost(this, true);
+    }
+    WatchProfiles();  // a Profiles folder the start-up made itself
+    model_.Form_Load();
+    Sync();
+}
+
+void frmMain::CheckAccountsFile() {
+    WatchProfiles();  // the folder may have gone and come back
     if (model_.Form_FileChanged()) {
         RebuildList();
         Sync();

@@ -35,6 +35,8 @@ class frmMain final : public QWidget {
     frmMain(LaunchHost& host, Prompt& prompt, std::u16string programFolder);
     ~frmMain() override;
 
+    // The store has been read (after the window was built): its settings take effect.
+    void AccountsLoaded();
     void RefreshAccounts(std::int16_t select = 0);
     void RefreshForm();
     // Shows the window with the focus on the connect button when it is on, else on new.
@@ -81,6 +83,8 @@ class frmMain final : public QWidget {
 
   private:
     void Sync();
+    // Watches the Profiles folder when it is there and not watched yet.
+    void WatchProfiles();
     // Rebuilds the list from the store, keeping where it was scrolled to.
     void RebuildList();
     void Do(forms::MainCommand command, QPoint at = {});

@@ -129,6 +129,30 @@ TEST(AccountsFileTest, ReaderRules) {
     }
 }
 
+// The file's bytes read line by line give what the whole text, decoded at once, gives: also
+// where a line ends in the first byte of a pair, or a pair's second byte is a line break's.
+TEST(AccountsFileTest, ReadingByLinesReadsAsTheWholeText) {
+    const std::string setting = "[Setting]\r\nQQPath=C:\\qq\xD6\xD0.exe\r\n[User]\r\n";
+    const std::string cases[] = {
+        setting + "1,\xB7\xFE,h,u,,1024,768,1,d,0,2001/1/1/1:1,True,0,0",
+        setting + "1,t\xD6\r\n2,u,h,u,,1024,768,1,d,0,x,False,0,0",
+        setting + "1,t,h,u,,1024,768,1,d\xD6\r\n\r\n2,\x81\x40,h2,u,,1,2,1,d,0,x,True,1,0",
+        setting + "3,\x81\x0D\n,h,u,,1024,768,1,d,0,x,False,0,0\r\n\xFF\x80,",
+    };
+    for (const std::string& plain : cases) {
+        std::string enciphered = plain;
+        clsRC4 rc4;
+        rc4.EncryptByte(enciphered, kAccountsFileKey);
+        clsAccounts byLines(u"");
+        const auto skipped = byLines.LoadAccountsBytes(enciphered);
+        clsAccounts whole(u"");
+        const int wholeSkipped = whole.ParseAccountsText(platform::FromAnsi(plain));
+        ASSERT_TRUE(skipped.has_value()) << ::testing::PrintToString(plain);
+        EXPECT_EQ(*skipped, wholeSkipped) << ::testing::PrintToString(plain);
+        EXPECT_EQ(byLines.AccountsText(), whole.AccountsText()) << ::testing::PrintToString(plain);
+    }
+}
+
 TEST(AccountsFileTest, SlotsWrittenInSlotOrderWhateverTheAddress) {
     clsAccounts store(u"");
     for (const char* address : {"a", "b", "c.de", "host.example"}) {
