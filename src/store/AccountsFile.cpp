@@ -216,6 +216,10 @@ int clsAccounts::ParseAccountsText(std::u16string_view text) {
 
 std::optional<int> clsAccounts::LoadAccountsBytes(std::string_view bytes) {
     std::string plain(bytes);
+    return LoadDecipheredBytes(plain);
+}
+
+std::optional<int> clsAccounts::LoadDecipheredBytes(std::string& plain) {
     clsRC4 rc4;
     rc4.DecryptByte(plain, kAccountsFileKey);
     // Room for a slot per line at once, rather than a move of every slot at each growth.
@@ -265,12 +269,16 @@ ReadResult clsAccounts::ReadAccounts(std::u16string_view qqInstallDir,
     if (file.status == platform::ReadStatus::kFailed) {
         return {false, kUnreadableFileMessage + file.error, 0};
     }
-    const auto skipped = LoadAccountsBytes(file.bytes);
+    // Deciphered where it lies: the file's bytes are not needed again but when lines were
+    // skipped, and the cipher, run again, gives them back.
+    const auto skipped = LoadDecipheredBytes(file.bytes);
     if (!skipped) {
         return {false, kUnreadableFileMessage + AccountsFilePath() + u": " + kCodePageFailure, 0};
     }
     skippedLines_ = *skipped;
     if (skippedLines_ > 0) {
+        clsRC4 rc4;
+        rc4.EncryptByte(file.bytes, kAccountsFileKey);
         skippedOriginal_ = std::move(file.bytes);
     }
     return {true, {}, skippedLines_};

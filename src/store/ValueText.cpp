@@ -83,17 +83,19 @@ std::optional<std::int16_t> TextToInt16(std::u16string_view text) {
     // The common case, as the accounts file writes its numbers: an optional minus and up to
     // five digits. Everything else takes the general conversion below.
     const std::size_t sign = !text.empty() && text[0] == u'-' ? 1 : 0;
-    if (text.size() > sign && text.size() - sign <= 5 &&
-        text.find_first_not_of(u"0123456789", sign) == std::u16string_view::npos) {
+    if (text.size() > sign && text.size() - sign <= 5) {
         long value = 0;
-        for (std::size_t i = sign; i < text.size(); ++i) {
+        std::size_t i = sign;
+        for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
             value = value * 10 + (text[i] - u'0');
         }
-        value = sign != 0 ? -value : value;
-        if (value < -32768 || value > 32767) {
-            return std::nullopt;
+        if (i == text.size()) {
+            value = sign != 0 ? -value : value;
+            if (value < -32768 || value > 32767) {
+                return std::nullopt;
+            }
+            return static_cast<std::int16_t>(value);
         }
-        return static_cast<std::int16_t>(value);
     }
     const auto d = ParseDecimal(text);
     if (!d) {

@@ -196,6 +196,8 @@ class clsAccounts {
         int skipped = 0;
     };
     void ParseLine(std::u16string_view line, ParseState& state);
+    // LoadAccountsBytes on bytes it may decipher in place.
+    std::optional<int> LoadDecipheredBytes(std::string& bytes);
     bool ParseSettingLine(std::u16string_view line);
     bool ParseUserLine(std::u16string_view line);
 

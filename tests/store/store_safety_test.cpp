@@ -192,7 +192,7 @@ TEST(SavableCharactersTest, TextsTheCodePageCannotHoldAreRefused) {
     };
     const Case cases[] = {
         {"办公室", "服务器.example", "管理员", "域", "密码!", u""},
-        {"usér", "h", "ü", "d", "é", u""},   // in code page 936 as they are
+        {"usér", "h", "ü", "d", "é", u""},  // in code page 936 as they are
         {"서버", "h", "u", "d", "p", message + u"서"},
         {"a¦b", "h", "u", "d", "p", message + u"¦"},  // best fit would make it "|"
         {"t", "h", "usér한", "d", "p", message + u"한"},

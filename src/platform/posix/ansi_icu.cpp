@@ -118,9 +118,14 @@ std::u16string FromAnsi(std::string_view bytes) {
         while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) < 0x80) {
             ++end;
         }
-        out.append(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                   bytes.begin() + static_cast<std::ptrdiff_t>(end));
-        at = end;
+        if (end > at) {
+            const std::size_t was = out.size();
+            out.resize(was + (end - at));
+            for (std::size_t i = at; i < end; ++i) {
+                out[was + (i - at)] = static_cast<char16_t>(bytes[i]);
+            }
+            at = end;
+        }
         while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) >= 0x80) {
             const auto lead = static_cast<unsigned char>(bytes[end]);
             end += lead >= 0x81 && lead <= 0xFE && end + 1 < bytes.size() ? 2 : 1;
