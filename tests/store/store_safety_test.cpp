@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "store/AccountFields.h"
 #include "store/AccountsLock.h"
+#include "store/LiveAccounts.h"
 #include "store/clsAccounts.h"
 #include "support/host.h"
 #include "support/temp_dir.h"
@@ -207,6 +208,42 @@ TEST(SavableCharactersTest, TextsTheCodePageCannotHoldAreRefused) {
             CheckSavableCharacters(U(c.title), U(c.address), U(c.user), U(c.domain), U(c.password));
         EXPECT_EQ(refused.value_or(u""), c.refused) << c.title << " " << c.user;
     }
+}
+
+// The file read ahead at start-up is taken only while it is still the file on disk.
+TEST(AccountsReadAheadTest, AFileChangedSinceTheReadAheadIsReadAgain) {
+    TempDir dir;
+    const std::u16string folder = platform::FromNativePath(dir.path());
+    const auto add = [&folder](const std::u16string& title) {
+        clsAccounts writer(folder);
+        LiveAccounts live(writer);
+        ASSERT_TRUE(live.Open(u"", u"").ok);
+        ASSERT_TRUE(live.Commit([&](clsAccounts& s) {
+                            s.Add(static_cast<std::int16_t>(s.TotalAccounts() + 1), title, u"h",
+                                  u"", u"", 1024, 768, 1, u"", 0, u"d", false, 0, 0);
+                            return ChangeStatus::kApplied;
+                        })
+                        .Saved());
+    };
+    add(u"a");
+    {
+        AccountsReadAhead ahead(folder);
+        clsAccounts store(folder);
+        LiveAccounts live(store);
+        live.UseReadAhead(ahead);
+        ASSERT_TRUE(live.Open().ok);
+        EXPECT_EQ(store.TotalAccounts(), 1);
+        EXPECT_EQ(store.GetTitleByPosition(1), u"a");
+        EXPECT_FALSE(live.ChangedOnDisk());
+    }
+    AccountsReadAhead ahead(folder);
+    add(u"b");  // after, or while, the read ahead
+    clsAccounts store(folder);
+    LiveAccounts live(store);
+    live.UseReadAhead(ahead);
+    ASSERT_TRUE(live.Open().ok);
+    EXPECT_EQ(store.TotalAccounts(), 2);
+    EXPECT_FALSE(live.ChangedOnDisk());
 }
 
 }  // namespace
