@@ -129,15 +129,14 @@ TEST(AccountsFileTest, ReaderRules) {
     }
 }
 
-// The file's bytes read line by line give what the whole text, decoded at once, gives: also
-// where a line ends in the first byte of a pair, or a pair's second byte is a line break's.
+// The file's bytes read line by line give what the whole text, decoded at once, gives, pairs
+// whose second byte is in the ASCII range and single bytes above 0x7F included.
 TEST(AccountsFileTest, ReadingByLinesReadsAsTheWholeText) {
     const std::string setting = "[Setting]\r\nQQPath=C:\\qq\xD6\xD0.exe\r\n[User]\r\n";
     const std::string cases[] = {
         setting + "1,\xB7\xFE,h,u,,1024,768,1,d,0,2001/1/1/1:1,True,0,0",
-        setting + "1,t\xD6\r\n2,u,h,u,,1024,768,1,d,0,x,False,0,0",
-        setting + "1,t,h,u,,1024,768,1,d\xD6\r\n\r\n2,\x81\x40,h2,u,,1,2,1,d,0,x,True,1,0",
-        setting + "3,\x81\x0D\n,h,u,,1024,768,1,d,0,x,False,0,0\r\n\xFF\x80,",
+        setting + "1,\x81\x40\x81\x7E,h,u,,1024,768,1,d\x80,0,x,False,0,0\r\n\r\n2,u,h",
+        setting + "3,a\xFF\x80,h,u,,1,2,1,d,0,x,True,1,0\r\n\xFF\x80,",
     };
     for (const std::string& plain : cases) {
         std::string enciphered = plain;
@@ -151,6 +150,18 @@ TEST(AccountsFileTest, ReadingByLinesReadsAsTheWholeText) {
         EXPECT_EQ(*skipped, wholeSkipped) << ::testing::PrintToString(plain);
         EXPECT_EQ(byLines.AccountsText(), whole.AccountsText()) << ::testing::PrintToString(plain);
     }
+}
+
+// A line that ends in the first byte of a pair stays a line of its own: the line break after it
+// is not taken as the pair's second byte, and the next account is read.
+TEST(AccountsFileTest, ALineEndingInAFirstByteDoesNotSwallowTheNext) {
+    std::string bytes = "[User]\r\n1,t\xD6\r\n2,u,h,u,,1024,768,1,d,0,x,False,0,0";
+    clsRC4 rc4;
+    rc4.EncryptByte(bytes, kAccountsFileKey);
+    clsAccounts store(u"");
+    EXPECT_EQ(store.LoadAccountsBytes(bytes), std::optional<int>(1));
+    EXPECT_EQ(store.TotalAccounts(), 1);
+    EXPECT_EQ(store.GetTitleByPosition(2), u"u");
 }
 
 TEST(AccountsFileTest, SlotsWrittenInSlotOrderWhateverTheAddress) {

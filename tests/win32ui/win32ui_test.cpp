@@ -157,6 +157,10 @@ std::function<void(HWND)>& Pending() {
 void ActWhenShown(HWND dialog, std::function<void(HWND)> act) {
     Pending() = std::move(act);
     SetTimer(dialog, 77, 50, [](HWND window, UINT, UINT_PTR id, DWORD) {
+        // A busy machine may show the dialog later than the first tick: wait for it.
+        if (!IsWindowVisible(window)) {
+            return;
+        }
         KillTimer(window, id);
         auto act = std::move(Pending());
         Pending() = {};
