@@ -64,7 +64,11 @@ ended_within() {
 start
 select_account beta
 xdotool key alt+v  # 下移(&V)
-sleep 0.5
+# On disk while the program runs, without an exit or a save of its own.
+for _ in $(seq 50); do
+  [ "$(accounts list | cut -f2 | tr '\n' ' ')" = "alpha gamma beta " ] && break
+  sleep 0.1
+done
 kill -KILL "$pid"
 wait "$pid" 2>/dev/null || true
 pid=
