@@ -189,7 +189,9 @@ std::optional<CookieUrl> ParseCookieUrl(std::string_view url) {
 std::vector<Cookie> ParseCookieJar(std::string_view text) {
     std::vector<Cookie> cookies;
     for (std::string_view line : Split(text, '\n')) {
-        if (!line.empty() && line.back() == '\r') {
+        // Every carriage return at the end: a value ending in one would not be written back as
+        // it was read (the writer ends its lines with a line feed alone).
+        while (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
         bool httpOnly = false;
