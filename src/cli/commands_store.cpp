@@ -106,25 +106,13 @@ std::optional<int> Open(Invocation& inv, clsAccounts& store, Access access) {
     return std::nullopt;
 }
 
-int Commit(Invocation& inv, clsAccounts& store, const AccountsChange& change) {
-    StderrPrompt prompt(inv);
-    return ReportCommit(prompt, store.Commit(change)) ? static_cast<int>(kSuccess)
-                                                      : static_cast<int>(kFailed);
-}
-
 // Commits `apply` on the account at position `p` as this command read it, wherever the file
 // has it at the moment of the commit.
 int CommitOn(Invocation& inv, clsAccounts& store, std::int16_t p,
              const std::function<void(clsAccounts&, std::int16_t)>& apply) {
-    const auto seen = store.IdentityAt(p);
-    return Commit(inv, store, [&](clsAccounts& s) {
-        const auto at = seen ? s.Locate(p, *seen) : std::nullopt;
-        if (!at) {
-            return ChangeStatus::kGone;
-        }
-        apply(s, *at);
-        return ChangeStatus::kApplied;
-    });
+    StderrPrompt prompt(inv);
+    return ReportCommit(prompt, store.CommitOn(p, apply)) ? static_cast<int>(kSuccess)
+                                                          : static_cast<int>(kFailed);
 }
 
 // A position argument: decimal digits.
@@ -592,10 +580,6 @@ int WithAccount(Invocation& inv, const char* usage, Access access,
 
 std::optional<int> OpenAccounts(Invocation& inv, clsAccounts& store, Access access) {
     return Open(inv, store, access);
-}
-
-int CommitChange(Invocation& inv, clsAccounts& store, const AccountsChange& change) {
-    return Commit(inv, store, change);
 }
 
 const std::vector<Command>& StoreCommands() {

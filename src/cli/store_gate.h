@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "cli/cli.h"
-#include "store/AccountsChange.h"
 
 namespace quillona {
 class clsAccounts;
@@ -24,10 +23,6 @@ enum class Access { kRead, kWrite };
 // held here. Nothing when the command may go on; else its exit status, the message shown.
 // (commands_store.cpp)
 std::optional<int> OpenAccounts(Invocation& inv, clsAccounts& store, Access access);
-
-// Commits one change made with the store's own operations; the exit status, after the message
-// of a commit that did not save. (commands_store.cpp)
-int CommitChange(Invocation& inv, clsAccounts& store, const AccountsChange& change);
 
 // The commands that take one position N (and `extra` arguments after it): parses N, opens the
 // accounts behind the gate, refuses a position that no account holds, and hands over.

@@ -102,6 +102,14 @@ bool frmMainModel::ListOutdated() const {
     return store_.Generation() != listGeneration_;
 }
 
+bool frmMainModel::CatchUp() {
+    if (!ListOutdated()) {
+        return false;
+    }
+    FollowReload();
+    return true;
+}
+
 void frmMainModel::FollowReload() {
     // The selected account stays selected wherever the other writer put it.
     std::int16_t row = 0;
@@ -118,27 +126,12 @@ bool frmMainModel::Form_FileChanged() {
         return false;
     }
     live->Reload();
-    if (!ListOutdated()) {
-        return false;  // it could not be read: the list stays as it was
-    }
-    FollowReload();
-    return true;
+    return CatchUp();  // false when it could not be read: the list stays as it was
 }
 
 CommitResult frmMainModel::CommitOn(std::int16_t row,
                                     const std::function<void(clsAccounts&, std::int16_t)>& apply) {
-    const auto seen = store_.IdentityAt(row);
-    if (!seen) {
-        return {CommitStatus::kGone, {}, false};
-    }
-    const CommitResult result = store_.Commit([&](clsAccounts& s) {
-        const auto at = s.Locate(row, *seen);
-        if (!at) {
-            return ChangeStatus::kGone;
-        }
-        apply(s, *at);
-        return ChangeStatus::kApplied;
-    });
+    const CommitResult result = store_.CommitOn(row, apply);
     ReportCommit(prompt_, result);
     return result;
 }

@@ -112,10 +112,11 @@ class frmMainModel {
     void RefreshAccounts(std::int16_t select = 0);
     void RefreshForm();
     // Whether the store was read again since the list was last rebuilt (another writer's
-    // change came in with a commit or a reload): the window then rebuilds it with
-    // FollowReload, which keeps the selected account selected where it now is.
+    // change came in with a commit or a reload).
     bool ListOutdated() const;
-    void FollowReload();
+    // When it was: rebuilds the selection and the settings' states, the selected account kept
+    // selected where it now is. True when it did; the window then rebuilds its list too.
+    bool CatchUp();
     // The accounts file may have changed on disk (the folder watcher, the timer, a restore):
     // reads it again when it did and follows. True when the list changed.
     bool Form_FileChanged();
@@ -172,8 +173,10 @@ class frmMainModel {
     bool HidesToTray(bool trayAvailable) const;
 
   private:
-    // Commits `apply` on the account shown at `row`, found by its identity where the file now
-    // has it (`apply` gets that position); tells the user when it did not save.
+    // The selected account kept selected where the store now has it, after a read.
+    void FollowReload();
+    // Commits `apply` on the account shown at `row`, where the file now has it
+    // (clsAccounts::CommitOn); tells the user when it did not save.
     CommitResult CommitOn(std::int16_t row,
                           const std::function<void(clsAccounts&, std::int16_t)>& apply);
     // Moves the selected account one place up (-1) or down (1), where the file now has it.

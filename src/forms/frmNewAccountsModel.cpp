@@ -228,22 +228,8 @@ bool frmNewAccountsModel::cmdOK_Click(Prompt& prompt, const Clock& clock) {
     // changed one wherever the account shown now is.
     std::u16string oldFile;
     std::u16string newFile;
-    const std::optional<AccountIdentity> seen = shown_ ? shown_ : store_.IdentityAt(position);
-    const CommitResult result = store_.Commit([&](clsAccounts& s) {
-        if (adding) {
-            if (s.TotalAccounts() == INT16_MAX) {
-                return ChangeStatus::kNone;
-            }
-            position = static_cast<std::int16_t>(s.TotalAccounts() + 1);
-            account.Index = position;
-            s.Add(account);
-            return ChangeStatus::kApplied;
-        }
-        const auto at = seen ? s.Locate(position, *seen) : std::optional<std::int16_t>();
-        if (!at) {
-            return ChangeStatus::kGone;
-        }
-        position = *at;
+    const auto modify = [&](clsAccounts& s, std::int16_t at) {
+        position = at;
         if (!newPassword) {
             account.Password =
                 aes.EncryptString(s.GetPasswordByPosition(position), kAccountPasswordKey);
@@ -251,8 +237,18 @@ bool frmNewAccountsModel::cmdOK_Click(Prompt& prompt, const Clock& clock) {
         oldFile = basConnection::RdpFilePath(s, position);
         s.UpdateByPosition(position, account);
         newFile = basConnection::RdpFilePath(s, position);
+    };
+    const CommitResult result = adding   ? store_.Commit([&](clsAccounts& s) {
+        if (s.TotalAccounts() == INT16_MAX) {
+            return ChangeStatus::kNone;
+        }
+        position = static_cast<std::int16_t>(s.TotalAccounts() + 1);
+        account.Index = position;
+        s.Add(account);
         return ChangeStatus::kApplied;
-    });
+    })
+                                : shown_ ? store_.CommitOn(position, *shown_, modify)
+                                         : store_.CommitOn(position, modify);
     if (!ReportCommit(prompt, result)) {
         return false;  // the editor stays open with what was typed
     }

@@ -9,7 +9,6 @@
 #include "launch/SafeTitle.h"
 #include "launch/basConnection.h"
 #include "platform/files.h"
-#include "store/LiveAccounts.h"
 #include "store/clsAccounts.h"
 
 namespace quillona {
@@ -129,21 +128,13 @@ bool ConnectSelected(LaunchHost& host, std::int16_t position) {
         return false;
     }
     Call(host.restoreMainWindow);
-    // The last-use date goes to the file at once. Read-only, the account is started all the
-    // same and its date is not kept.
-    const LiveAccounts* live = accounts.Live();
-    CommitResult stamped{CommitStatus::kSaved, {}, false};
-    if (live == nullptr || !live->ReadOnly()) {
-        const auto seen = accounts.IdentityAt(position);
-        const std::u16string now = basMainService::NowStamp(host.clock);
-        stamped = accounts.Commit([&](clsAccounts& s) {
-            const auto at = seen ? s.Locate(position, *seen) : std::nullopt;
-            if (!at) {
-                return ChangeStatus::kNone;  // removed meanwhile: no date to keep
-            }
-            s.UpdateLastLoginDate(*at, now);
-            return ChangeStatus::kApplied;
-        });
+    // The last-use date goes to the file at once. An account removed meanwhile has no date to
+    // keep, and a read-only file none to take: the start stands all the same.
+    const std::u16string now = basMainService::NowStamp(host.clock);
+    CommitResult stamped = accounts.CommitOn(
+        position, [&now](clsAccounts& s, std::int16_t at) { s.UpdateLastLoginDate(at, now); });
+    if (stamped.status == CommitStatus::kGone || stamped.status == CommitStatus::kReadOnly) {
+        stamped.status = CommitStatus::kSaved;
     }
     if (accounts.Settings().IsCloseAfterRun) {
         Call(host.minimizeMainWindow);

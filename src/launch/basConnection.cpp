@@ -103,11 +103,11 @@ std::u16string RdpFilePath(const clsAccounts& accounts, std::int16_t position) {
         return {};
     }
     // The folder made absolute, so that the file's path does not depend on where it is used.
+    const std::filesystem::path given = platform::ToNativePath(accounts.ConnectionFolder());
     std::error_code ec;
-    std::filesystem::path folder =
-        std::filesystem::absolute(platform::ToNativePath(accounts.ConnectionFolder()), ec);
+    std::filesystem::path folder = std::filesystem::absolute(given, ec);
     if (ec) {
-        folder = platform::ToNativePath(accounts.ConnectionFolder());
+        folder = given;
     }
     // A leading separator of either style is folded into the folder's own one.
     return basMainService::ResolveAppPath(u"\\" + title + u".rdp",

@@ -41,12 +41,12 @@ LiveAccounts::LiveAccounts(clsAccounts& store, bool makeParents)
       lock_(store.ProfileFolder(), makeParents),
       profileFolder_(store.ProfileFolder()),
       filePath_(store.AccountsFilePath()) {
-    store.live_.to = this;
+    store.link_.live = this;
 }
 
 LiveAccounts::~LiveAccounts() {
-    if (store_ != nullptr && store_->live_.to == this) {
-        store_->live_.to = nullptr;
+    if (store_ != nullptr && store_->link_.live == this) {
+        store_->link_.live = nullptr;
     }
 }
 
@@ -84,18 +84,8 @@ ReadResult LiveAccounts::Open(std::u16string_view qqInstallDir, std::u16string_v
     if (!read.ok) {
         return read;
     }
-    const bool folderWritable = platform::IsWritableFolder(profileFolder_);
-    readOnly_ = !folderWritable || !platform::CanWriteFile(platform::ReplacementTarget(file));
-    if (!folderWritable) {
-        // Connecting still works: the connection files go to a folder of the user's own.
-        const std::filesystem::path own =
-            platform::ToNativePath(platform::UserDataFolder()) / "quillona" / "Connections";
-        std::error_code ec;
-        std::filesystem::create_directories(own, ec);
-        std::filesystem::permissions(own, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::replace, ec);
-        store_->ConnectionFolder(platform::FromNativePath(own));
-    }
+    readOnly_ = !platform::IsWritableFolder(profileFolder_) ||
+                !platform::CanWriteFile(platform::ReplacementTarget(file));
     return read;
 }
 
@@ -152,9 +142,9 @@ CommitResult LiveAccounts::Commit(const AccountsChange& change) {
             }
             result.reloaded = true;
         }
-        store_->committing_ = true;
+        store_->link_.committing = true;
         const ChangeStatus status = change(*store_);
-        store_->committing_ = false;
+        store_->link_.committing = false;
         if (status != ChangeStatus::kApplied) {
             lock_.Release();
             result.status =

@@ -1,9 +1,11 @@
 // The account list: slots in array order, addressed by position through an index.
 #include "store/clsAccounts.h"
 
+#include <filesystem>
 #include <limits>
 
 #include "platform/files.h"
+#include "platform/program_folder.h"
 #include "store/Dates.h"
 #include "store/LiveAccounts.h"
 
@@ -77,6 +79,21 @@ const std::u16string& clsAccounts::QQGamePath() const {
 }
 void clsAccounts::QQGamePath(std::u16string value) {
     qqGamePath_ = std::move(value);
+}
+
+std::u16string clsAccounts::ConnectionFolder() const {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(platform::ToNativePath(profileFolder_), ec) ||
+        platform::IsWritableFolder(profileFolder_)) {
+        return profileFolder_;
+    }
+    const std::filesystem::path own =
+        platform::ToNativePath(platform::UserDataFolder()) / "quillona" / "Connections";
+    if (std::filesystem::create_directories(own, ec)) {
+        std::filesystem::permissions(own, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace, ec);
+    }
+    return platform::FromNativePath(own);
 }
 
 std::u16string clsAccounts::AccountsFilePath() const {
@@ -237,27 +254,43 @@ std::optional<std::int16_t> clsAccounts::Locate(std::int16_t position,
 }
 
 clsAccounts::~clsAccounts() {
-    if (live_.to != nullptr) {
-        live_.to->store_ = nullptr;
+    if (link_.live != nullptr) {
+        link_.live->store_ = nullptr;
     }
 }
 
 CommitResult clsAccounts::Commit(const AccountsChange& change) {
-    if (live_.to != nullptr && !committing_) {
-        return live_.to->Commit(change);
+    if (link_.live != nullptr && !link_.committing) {
+        return link_.live->Commit(change);
     }
     const ChangeStatus status = change(*this);
     return {status == ChangeStatus::kGone ? CommitStatus::kGone : CommitStatus::kSaved, {}, false};
 }
 
+CommitResult clsAccounts::CommitOn(std::int16_t position, const AccountIdentity& seen,
+                                   const std::function<void(clsAccounts&, std::int16_t)>& apply) {
+    return Commit([&](clsAccounts& s) {
+        const auto at = s.Locate(position, seen);
+        if (!at) {
+            return ChangeStatus::kGone;
+        }
+        apply(s, *at);
+        return ChangeStatus::kApplied;
+    });
+}
+
+CommitResult clsAccounts::CommitOn(std::int16_t position,
+                                   const std::function<void(clsAccounts&, std::int16_t)>& apply) {
+    const auto seen = IdentityAt(position);
+    if (!seen) {
+        return {CommitStatus::kGone, {}, false};
+    }
+    return CommitOn(position, *seen, apply);
+}
+
 void clsAccounts::TakeContents(clsAccounts&& other) {
-    const bool committing = committing_;
-    const std::uint64_t generation = generation_;
-    std::u16string connectionFolder = std::move(connectionFolder_);
-    *this = std::move(other);  // the link to the file stays
-    connectionFolder_ = std::move(connectionFolder);
-    committing_ = committing;
-    generation_ = generation + 1;
+    *this = std::move(other);
+    ++link_.generation;
 }
 
 void clsAccounts::Remove(std::int16_t mIndex) {

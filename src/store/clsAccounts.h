@@ -53,7 +53,7 @@ class clsAccounts {
     // The store works on `profileFolder`/Accounts.dat; the program passes its folder followed
     // by Profiles.
     explicit clsAccounts(std::u16string profileFolder);
-    // A copy or a moved store is attached to no file.
+    // A copy or a moved store is attached to no file (FileLink).
     clsAccounts(const clsAccounts&) = default;
     clsAccounts(clsAccounts&&) = default;
     clsAccounts& operator=(const clsAccounts&) = default;
@@ -105,10 +105,18 @@ class clsAccounts {
     // is being applied (an import's accounts, one by one) joins that one. Without a file the
     // change is applied in memory only.
     CommitResult Commit(const AccountsChange& change);
-    LiveAccounts* Live() const { return live_.to; }
+    // Commits `apply` on the account that was `seen` at `position`, at the position the file
+    // has it when the commit is made (Locate); `apply` gets that position. Gone when no account
+    // has that identity any more: nothing is applied.
+    CommitResult CommitOn(std::int16_t position, const AccountIdentity& seen,
+                          const std::function<void(clsAccounts&, std::int16_t)>& apply);
+    // The same for the account this store holds at the position now.
+    CommitResult CommitOn(std::int16_t position,
+                          const std::function<void(clsAccounts&, std::int16_t)>& apply);
+    LiveAccounts* Live() const { return link_.live; }
     // Counts the times the store was read again from its file: a list shown from an older
     // count shows accounts that may have moved.
-    std::uint64_t Generation() const { return generation_; }
+    std::uint64_t Generation() const { return link_.generation; }
 
     std::u16string GetTitleByPosition(std::int16_t mIndex) const;  // trimmed of spaces
     std::u16string GetAddressByPosition(std::int16_t mIndex) const;
@@ -169,19 +177,17 @@ class clsAccounts {
     const quillona::Settings& Settings() const { return settings_; }
 
     const std::u16string& ProfileFolder() const { return profileFolder_; }
-    // Where the connection files go: the profile folder, or another one when the profile
-    // folder cannot take files (a read-only profile).
-    const std::u16string& ConnectionFolder() const {
-        return connectionFolder_.empty() ? profileFolder_ : connectionFolder_;
-    }
-    void ConnectionFolder(std::u16string folder) { connectionFolder_ = std::move(folder); }
+    // Where the connection files go: the profile folder, unless it is there and takes no files
+    // (a read-only profile, which still connects): then <the user's data folder>/quillona/
+    // Connections, made when missing.
+    std::u16string ConnectionFolder() const;
     std::u16string AccountsFilePath() const;
     // The slots in array order (free ones included), as the file writer visits them.
     const std::vector<AccountRecord>& Slots() const { return slots_; }
 
   private:
     friend class LiveAccounts;
-    // Takes over everything `other` read, staying attached to this store's file.
+    // Takes over everything `other` read; the link to this store's file stays (FileLink).
     void TakeContents(clsAccounts&& other);
 
     const AccountRecord* Find(std::int16_t position) const;
@@ -202,7 +208,6 @@ class clsAccounts {
     bool ParseUserLine(std::u16string_view line);
 
     std::u16string profileFolder_;
-    std::u16string connectionFolder_;
     quillona::Settings settings_ = quillona::Settings::Defaults();
     std::vector<AccountRecord> slots_;
     // The position index: for every position (as its 16-bit pattern), the first occupied slot
@@ -219,16 +224,18 @@ class clsAccounts {
     int skippedLines_ = 0;
     std::string skippedOriginal_;  // the file's bytes, when its read skipped lines
     std::u16string keptOriginal_;  // where they were kept aside
-    // The file the store is kept in step with, when attached. Copies and moves of the store do
-    // not carry it.
-    struct LiveLink {
-        LiveAccounts* to = nullptr;
-        LiveLink() = default;
-        LiveLink(const LiveLink&) {}
-        LiveLink& operator=(const LiveLink&) { return *this; }
-    } live_;
-    bool committing_ = false;  // a change is being applied inside a commit
-    std::uint64_t generation_ = 0;
+    // How the store stands to its file, not what it read from it: the file it is kept in step
+    // with (when attached), whether a change is being applied inside a commit, and the count of
+    // reads. A copy of the store, or one assigned to it (a new read taking over), leaves this
+    // as it is.
+    struct FileLink {
+        LiveAccounts* live = nullptr;
+        bool committing = false;
+        std::uint64_t generation = 0;
+        FileLink() = default;
+        FileLink(const FileLink&) {}
+        FileLink& operator=(const FileLink&) { return *this; }
+    } link_;
 };
 
 // The messenger install folders from the registry (HKEY_LOCAL_MACHINE), or "".

@@ -214,8 +214,7 @@ void frmMain::AccountsLoaded() {
 void frmMain::CheckAccountsFile() {
     WatchProfiles();  // the folder may have gone and come back
     if (model_.Form_FileChanged()) {
-        RebuildList();
-        Sync();
+        Sync();  // the list, read again, is rebuilt there
     }
 }
 
@@ -258,9 +257,7 @@ void frmMain::dropEvent(QDropEvent* event) {
 
 void frmMain::Sync() {
     // A commit on the way may have read the file again, with others' changes in it.
-    if (model_.ListOutdated()) {
-        model_.FollowReload();
-    }
+    model_.CatchUp();
     if (list_.Outdated()) {
         RebuildList();
     }

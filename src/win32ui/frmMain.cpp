@@ -190,8 +190,7 @@ void frmMain::CheckAccountsFile() {
     }
     Watch();
     if (model_.Form_FileChanged()) {
-        Rebuild();
-        Sync();
+        Sync();  // the list, read again, is rebuilt there
     }
 }
 
@@ -209,9 +208,7 @@ void frmMain::MovePanels() {
 
 void frmMain::Sync() {
     // A commit on the way may have read the file again, with others' changes in it.
-    if (model_.ListOutdated()) {
-        model_.FollowReload();
-    }
+    model_.CatchUp();
     if (listGeneration_ && *listGeneration_ != host_.accounts.Generation()) {
         if (!inItemChanged_) {
             Rebuild();
@@ -543,8 +540,17 @@ LRESULT frmMain::Notify(const NMHDR& header) {
             if ((change.uNewState ^ change.uOldState) & LVIS_STATEIMAGEMASK) {
                 // State image 2 is the ticked box; 0 is none yet (the row is being added).
                 if ((change.uOldState & LVIS_STATEIMAGEMASK) != 0) {
-                    model_.lvAccounts_ItemCheck(
-                        row, (change.uNewState & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2));
+                    const bool ticked =
+                        (change.uNewState & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2);
+                    model_.lvAccounts_ItemCheck(row, ticked);
+                    // A tick the file did not take (read-only, a failed save) is taken back:
+                    // the box shows the store, as the list's other rows do.
+                    const bool stored = host_.accounts.GetCheckedByPosition(row);
+                    if (stored != ticked && row <= ListView_GetItemCount(list_)) {
+                        syncing_ = true;
+                        ListView_SetCheckState(list_, change.iItem, stored);
+                        syncing_ = false;
+                    }
                     Sync();
                 }
             }

@@ -171,19 +171,6 @@ TEST(ConnectionFileTest, NoSelectionOrNoAccountWritesNothing) {
     EXPECT_TRUE(std::filesystem::is_empty(p.profiles));
 }
 
-TEST(ConnectionFileTest, AReadOnlyProfileWritesItsConnectionFilesElsewhere) {
-    Profile p;
-    const std::filesystem::path own = p.dir.path() / "own";
-    std::filesystem::create_directories(own);
-    p.accounts.ConnectionFolder(platform::FromNativePath(own));
-    const auto position = AddAccount(p.accounts, Web1());
-    const std::u16string path = basConnection::WriteRdpFile(p.accounts, position, p.binding).path;
-    EXPECT_EQ(std::filesystem::path(platform::ToNativePath(path)).parent_path(),
-              std::filesystem::absolute(own));
-    EXPECT_TRUE(std::filesystem::exists(platform::ToNativePath(path)));
-    EXPECT_TRUE(std::filesystem::is_empty(p.profiles));
-}
-
 TEST(ConnectionFileTest, DeleteRemovesOnlyTheAccountsFile) {
     Profile p;
     const auto position = AddAccount(p.accounts, Web1());

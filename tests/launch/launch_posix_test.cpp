@@ -3,8 +3,11 @@
 // standard input and environment into files.
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -15,6 +18,7 @@
 #include "app/basMainService.h"
 #include "launch/Launcher.h"
 #include "launch/SafeTitle.h"
+#include "launch/basConnection.h"
 #include "launch/clsCryptData.h"
 #include "launch/launch_support.h"
 #include "platform/ansi.h"
@@ -231,6 +235,37 @@ TEST_F(LaunchPosixTest, RemoteDesktopGetsThePasswordOnStandardInputOnly) {
     EXPECT_EQ(events_, std::vector<std::string>{"restore"});
     EXPECT_TRUE(prompt_.shown.empty());
     EXPECT_FALSE(fs::exists(p_.profiles / "Accounts.dat"));
+}
+
+// A profile that can be read but takes no files still connects: the connection file goes to
+// the user's own data folder. As an ordinary user, since root writes anywhere.
+TEST_F(LaunchPosixTest, AReadOnlyProfileWritesItsConnectionFileIntoTheUsersDataFolder) {
+    const auto position = AddAccount(p_.accounts, Rdp(u"srv", u"pw", u""));
+    fs::permissions(p_.dir.path(), fs::perms::all);
+    fs::permissions(p_.profiles,
+                    fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(p_.binding.identityFile, fs::perms::owner_read | fs::perms::others_read);
+    const fs::path home = p_.dir.path() / "home";
+    fs::create_directories(home);
+    ASSERT_EQ(::chown(home.c_str(), 65534, 65534), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            ::_exit(3);
+        }
+        ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+        const basConnection::RdpFileWrite written =
+            basConnection::WriteRdpFile(p_.accounts, position, p_.binding);
+        const bool there = fs::path(platform::ToNativePath(written.path)) ==
+                               home / "quillona" / "Connections" / "srv.rdp" &&
+                           fs::exists(home / "quillona" / "Connections" / "srv.rdp");
+        ::_exit(there ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(fs::is_empty(p_.profiles));
 }
 
 TEST_F(LaunchPosixTest, SavedConnectionFileIsDeletedAndNoDomainGivesNoSwitch) {

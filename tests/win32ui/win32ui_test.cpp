@@ -480,6 +480,7 @@ TEST_F(Win32Face, CloseAsksAfterAChangeThatDidNotSave) {
     ASSERT_EQ(prompt_.shown.size(), 1u);
     EXPECT_EQ(prompt_.shown[0].text.rfind(u"保存账号文件失败：", 0), 0u) << "the failure is told";
     EXPECT_EQ(prompt_.shown[0].icon, PromptIcon::kError);
+    EXPECT_FALSE(ListView_GetCheckState(List(), 0)) << "the box shows what the store holds";
 
     prompt_.answers = {PromptAnswer::kNo};
     SendMessageW(main.hwnd(), WM_CLOSE, 0, 0);
