@@ -50,7 +50,17 @@ std::string Utf16Le(std::u16string_view text) {
 
 void ConnectionFile(std::string_view bytes) {
     const ImportedFile file = ReadRdpFile(bytes, u"title");
-    Check(file.accounts.size() == 1 && file.refused.empty());
+    // One account, or the whole file refused (a control character in a setting it reads).
+    Check(file.accounts.size() + file.refused.size() == 1);
+    if (!file.refused.empty()) {
+        Check(file.refused[0].line == 0);
+        if (!HasMark(bytes)) {
+            const ImportedFile unicode = ReadRdpFile(Utf16Le(platform::FromAnsi(bytes)), u"title");
+            Check(unicode.refused.size() == 1 &&
+                  unicode.refused[0].reason == file.refused[0].reason);
+        }
+        return;
+    }
     const ImportedAccount& a = file.accounts[0];
     Check(a.title == u"title" && !a.type && a.line == 0);
     Check(!a.authentication || (*a.authentication >= 0 && *a.authentication <= 2));

@@ -20,7 +20,8 @@ class LiveAccounts;
 
 namespace quillona::cli {
 
-enum ExitCode : int { kSuccess = 0, kFailed = 1, kUsage = 2 };
+// kPartlyDone: an import saved some accounts and skipped others.
+enum ExitCode : int { kSuccess = 0, kFailed = 1, kUsage = 2, kPartlyDone = 3 };
 
 // What a command works with: its arguments and the streams it talks through.
 struct Invocation {

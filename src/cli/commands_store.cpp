@@ -79,7 +79,7 @@ std::optional<int> Open(Invocation& inv, clsAccounts& store, Access access) {
     if (!read.ok) {
         return inv.Fail(read.error);
     }
-    if (read.skippedLines > 0) {
+    if (read.Lossy()) {
         // A writer keeps the file as it was before its save drops the lines; a reader only
         // tells.
         if (access == Access::kWrite && !inv.live->ReadOnly()) {
@@ -316,8 +316,10 @@ int Edit(Invocation& inv) {
 }
 
 // import FILE...: every account the files give, through the editor's OK, in one commit. What
-// was skipped goes to standard error, the count to standard output after the commit; the
-// status is 1 when anything was skipped.
+// was skipped goes to standard error (a run of skips with one reason once, with its count), the
+// count to standard output after the commit. The status tells a script what changed: 0 all
+// was imported (or there was nothing), 3 some accounts were saved and others skipped, 1 none
+// was imported (all skipped, or the commit did not save).
 int Import(Invocation& inv) {
     const auto a = ParseArgs(inv.args, {}, {});
     if (!a || a->positional.empty()) {
@@ -328,14 +330,17 @@ int Import(Invocation& inv) {
         return *refused;
     }
     const forms::ImportReport report = forms::ImportAccounts(store, a->positional, SystemClock());
-    for (const forms::ImportSkip& skip : report.skipped) {
-        inv.Fail(forms::SkipText(skip));
+    for (const std::u16string& line : forms::SkipLines(report)) {
+        inv.Fail(line);
     }
     if (!report.failure.empty()) {
         return inv.Fail(report.failure);
     }
     inv.Print(forms::ImportedText(report.added));
-    return report.skipped.empty() ? kSuccess : kFailed;
+    if (report.skipped.empty()) {
+        return kSuccess;
+    }
+    return report.added > 0 ? kPartlyDone : kFailed;
 }
 
 int RemoveAccount(Invocation& inv, clsAccounts& s, std::int16_t p) {

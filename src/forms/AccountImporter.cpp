@@ -8,6 +8,7 @@
 #include "forms/frmNewAccountsModel.h"
 #include "platform/files.h"
 #include "platform/utf.h"
+#include "store/AccountRecord.h"
 #include "store/ValueText.h"
 #include "store/clsAccounts.h"
 
@@ -90,9 +91,11 @@ std::optional<std::u16string> AddThroughEditor(clsAccounts& store, const Importe
                                                const Clock& clock) {
     frmNewAccountsModel editor(store);
     editor.Form_Load();
-    // The sample name and address are not the file's.
+    // The sample name, address and user are not the file's: a file that names no user gives
+    // an empty user name.
     editor.txtTitle.Text.clear();
     editor.txtAddress.Text.clear();
+    editor.txtUsername.Text.clear();
     // As quillona-cli add fills the editor: the type first (it relabels and refills boxes),
     // then the boxes, then full screen. The size boxes take the text as the file spells it, so
     // that OK refuses what is not a number.
@@ -118,10 +121,25 @@ std::optional<std::u16string> AddThroughEditor(clsAccounts& store, const Importe
         editor.chkScreen_Click();
     }
     KeptMessage prompt;
-    if (editor.cmdOK_Click(prompt, clock)) {
-        return std::nullopt;
+    if (!editor.cmdOK_Click(prompt, clock)) {
+        return prompt.message;
     }
-    return prompt.message;
+    // Full screen stores 1024 x 768 in the editor; a file that gives its full-screen size
+    // keeps it (the connection file then asks for that size). This commit joins the import's.
+    const auto size = [](const std::optional<std::u16string>& text) {
+        return text ? frmNewAccountsModel::SizeValue(*text) : std::nullopt;
+    };
+    const auto width = size(a.width);
+    const auto height = size(a.height);
+    if (editor.chkScreen.Value && width && height) {
+        store.CommitOn(editor.SavedPosition, [&](clsAccounts& s, std::int16_t at) {
+            AccountRecord sized = *s.At(at);
+            sized.DesktopWidth = *width;
+            sized.DesktopHeight = *height;
+            s.UpdateByPosition(at, sized);
+        });
+    }
+    return std::nullopt;
 }
 
 ImportReport ImportAccounts(clsAccounts& store, const std::vector<std::u16string>& paths,
@@ -186,13 +204,41 @@ std::u16string SkipText(const ImportSkip& skip) {
     return text + u"：" + skip.reason;
 }
 
+std::vector<std::u16string> SkipLines(const ImportReport& report) {
+    std::vector<std::u16string> lines;
+    const std::vector<ImportSkip>& skips = report.skipped;
+    for (std::size_t first = 0, end = 0; first < skips.size(); first = end) {
+        // The run: the skips after the first with its reason, rows of its file or whole files.
+        const ImportSkip& head = skips[first];
+        const bool rows = head.line > 0;
+        for (end = first + 1; end < skips.size(); ++end) {
+            const ImportSkip& next = skips[end];
+            if (next.reason != head.reason || (next.line > 0) != rows ||
+                (rows && next.file != head.file)) {
+                break;
+            }
+        }
+        const auto count = static_cast<long long>(end - first);
+        if (count == 1) {
+            lines.push_back(SkipText(head));
+        } else if (rows) {
+            lines.push_back(head.file + u" 第 " + NumberText(head.line) + u" 行至第 " +
+                            NumberText(skips[end - 1].line) + u" 行（共 " + NumberText(count) +
+                            u" 行）：" + head.reason);
+        } else {
+            lines.push_back(head.file + u" 等 " + NumberText(count) + u" 个文件：" + head.reason);
+        }
+    }
+    return lines;
+}
+
 std::u16string ReportText(const ImportReport& report) {
     std::u16string text = ImportedText(report.added);
     if (!report.skipped.empty()) {
         text += u"\n";
         text += kNotImported;
-        for (const ImportSkip& skip : report.skipped) {
-            text += u"\n" + SkipText(skip);
+        for (const std::u16string& line : SkipLines(report)) {
+            text += u"\n" + line;
         }
     }
     return text;

@@ -36,7 +36,8 @@ struct ImportReport {
 };
 
 // One account into the store through the editor: nothing when it was added, else the message
-// the editor refused it with.
+// the editor refused it with. The user name is the file's (empty when it gives none); a
+// full-screen account keeps the file's width and height when both are sizes the editor takes.
 std::optional<std::u16string> AddThroughEditor(clsAccounts& store, const ImportedAccount& account,
                                                const Clock& clock);
 
@@ -53,7 +54,12 @@ ImportReport ImportAccounts(clsAccounts& store, const std::vector<std::u16string
 std::u16string ImportedText(int added);
 // "FILE：reason", or "FILE 第 N 行：reason" for a row.
 std::u16string SkipText(const ImportSkip& skip);
-// The count, then "未导入：" and one line for each skip.
+// The skips as lines to show: a run of skips in a row with one reason is one line with its
+// count, "FILE 第 A 行至第 B 行（共 N 行）：reason" for rows of one file (A the first row's line,
+// B the last one's) and "FILE 等 N 个文件：reason" for whole files (FILE the first); a skip
+// alone is its SkipText. A full list refuses thousands of rows with one message.
+std::vector<std::u16string> SkipLines(const ImportReport& report);
+// The count, then "未导入：" and the skip lines.
 std::u16string ReportText(const ImportReport& report);
 
 // The message box that tells what an import of dropped files did.

@@ -12,7 +12,7 @@ bool OpenAccountsForProgram(LiveAccounts& live, clsAccounts& store, Prompt& prom
     if (!read.ok) {
         return refuse(read.error);
     }
-    if (read.skippedLines > 0) {
+    if (read.Lossy()) {
         // Read-only, nothing will replace the file: there is nothing to keep aside.
         if (!live.ReadOnly()) {
             const SaveResult kept = store.KeepSkippedOriginal(clock.Now());

@@ -1,7 +1,6 @@
 #include "forms/frmAdvancedModel.h"
 
 #include "crypto/basMD5.h"
-#include "platform/ansi.h"
 #include "store/AccountFields.h"
 #include "store/clsAccounts.h"
 
@@ -128,6 +127,12 @@ void frmAdvancedModel::cmdSetPassword_Click() {
     }
 }
 
+std::optional<std::u16string> frmAdvancedModel::NewPasswordRefusal() const {
+    // The digest is made of the password's ANSI bytes: a character the code page cannot hold
+    // would become "?", and the gate would then open for "?" as well.
+    return CheckSavableCharacters({{FieldName(lblNewPassword.Caption), txtNewPassword.Text}});
+}
+
 bool frmAdvancedModel::cmdOK_Click(Prompt& prompt) {
     Focus = AdvancedFocus::kNone;
     SelectAll = false;
@@ -145,6 +150,10 @@ bool frmAdvancedModel::cmdOK_Click(Prompt& prompt) {
             return refuse(kNoNewPassword, kNoNewPasswordTitle, PromptIcon::kInformation,
                           AdvancedFocus::kNewPassword, false);
         }
+        if (const auto refused = NewPasswordRefusal()) {
+            return refuse(*refused, kHintTitle, PromptIcon::kInformation,
+                          AdvancedFocus::kNewPassword, true);
+        }
         if (txtConfirm.Text != txtNewPassword.Text) {
             return refuse(kPasswordsDiffer, kPasswordsDifferTitle, PromptIcon::kError,
                           AdvancedFocus::kNewPassword, true);
@@ -154,6 +163,10 @@ bool frmAdvancedModel::cmdOK_Click(Prompt& prompt) {
         if (basMD5::MD5Digest(txtOldPassword.Text, 32) != s.LoginPwd) {
             return refuse(kWrongOldPassword, kWrongOldPasswordTitle, PromptIcon::kError,
                           AdvancedFocus::kOldPassword, true);
+        }
+        if (const auto refused = NewPasswordRefusal()) {
+            return refuse(*refused, kHintTitle, PromptIcon::kInformation,
+                          AdvancedFocus::kNewPassword, true);
         }
         if (txtConfirm.Text != txtNewPassword.Text) {
             return refuse(kPasswordsDiffer, kPasswordsDifferTitle, PromptIcon::kError,
@@ -167,10 +180,9 @@ bool frmAdvancedModel::cmdOK_Click(Prompt& prompt) {
             return refuse(kPathLineBreak, kHintTitle, PromptIcon::kInformation,
                           AdvancedFocus::kNone, false);
         }
-        if (const std::size_t at = platform::FirstUnitNotInAnsi(row.Path);
-            at != std::u16string::npos) {
-            return refuse(kPathUnsavable + row.Path.substr(at, 1), kHintTitle,
-                          PromptIcon::kInformation, AdvancedFocus::kNone, false);
+        if (const auto refused = CheckSavableCharacters({{kPathName, row.Path}})) {
+            return refuse(*refused, kHintTitle, PromptIcon::kInformation, AdvancedFocus::kNone,
+                          false);
         }
     }
     // Only what was changed here reaches the file: another writer's change of another key,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "app/Prompt.h"
@@ -33,7 +34,7 @@ inline constexpr char16_t kNotAProgramTitle[] = u"请选择应用程序";
 inline constexpr char16_t kBrowseTitle[] = u"打开文件";
 inline constexpr char16_t kProgramFilter[] = u"可执行文件(*.exe)|*.exe|所有文件(*.*)|*.*";
 inline constexpr char16_t kPathLineBreak[] = u"程序路径中不能包含换行符！";
-inline constexpr char16_t kPathUnsavable[] = u"程序路径中不能包含无法保存的字符：";
+inline constexpr char16_t kPathName[] = u"程序路径";  // in "程序路径中不能包含无法保存的字符："
 inline constexpr char16_t kTipsText[] = u"注意:新密码为空表示无需密码进入";
 
 // One row of lvParameter: the messenger's name and its program path.
@@ -84,6 +85,8 @@ class frmAdvancedModel {
 
   private:
     void ShowPanel(bool shown, bool tips);
+    // Why the new management password cannot be kept, or nothing.
+    std::optional<std::u16string> NewPasswordRefusal() const;
 
     clsAccounts& store_;
     Settings loadedSettings_;  // as Form_Load found them

@@ -19,15 +19,14 @@ namespace {
 
 using basMainService::NumberText;
 
-// A size box's text read as the account's 16-bit size: digits only, nothing else.
-std::optional<std::int16_t> SizeValue(const std::u16string& text) {
-    if (text.empty() || text.find_first_not_of(u"0123456789") != std::u16string::npos) {
+}  // namespace
+
+std::optional<std::int16_t> frmNewAccountsModel::SizeValue(std::u16string_view text) {
+    if (text.empty() || text.find_first_not_of(u"0123456789") != std::u16string_view::npos) {
         return std::nullopt;
     }
     return TextToInt16(text);
 }
-
-}  // namespace
 
 void frmNewAccountsModel::Form_Load() {
     Caption = kAddCaption;
@@ -181,10 +180,18 @@ bool frmNewAccountsModel::cmdOK_Click(Prompt& prompt, const Clock& clock) {
     if (const auto refused = CheckAccountFields(title, address, txtUsername.Text, txtDomain.Text)) {
         return refuse(*refused);
     }
-    if (const auto refused =
-            CheckSavableCharacters(title, address, txtUsername.Text, txtDomain.Text,
-                                   newPassword ? std::u16string_view(txtPassword.Text) : u"")) {
+    // Named as the labels name them: the address after the account's type.
+    const std::u16string_view password = newPassword ? std::u16string_view(txtPassword.Text) : u"";
+    if (const auto refused = CheckSavableCharacters({{kTitleName, title},
+                                                     {FieldName(Label2.Caption), address},
+                                                     {kUsernameName, txtUsername.Text},
+                                                     {kDomainName, txtDomain.Text},
+                                                     {kPasswordName, password}})) {
         return refuse(*refused);
+    }
+    // The Remote Desktop client reads a line break in the password as its end.
+    if (HasLineBreak(password)) {
+        return refuse(kPasswordName + std::u16string(kUnsavableCharacterMessage) + u"换行符");
     }
     // The title names the connection file: nothing that leads out of the Profiles folder.
     if (!IsSafeTitle(title)) {

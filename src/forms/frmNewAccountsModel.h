@@ -30,6 +30,12 @@ inline constexpr char16_t kNoAddress[] = u"好像忘了填远程计算机名！"
 inline constexpr char16_t kBadSettings[] = u"请认真填写相关设置！";
 inline constexpr char16_t kListFull[] = u"账号数量已达上限。";
 inline constexpr char16_t kPasswordPlaceholder[] = u"********";
+// The fields as the labels name them, in the editor's messages; the address's name follows the
+// account's type (Label2).
+inline constexpr char16_t kTitleName[] = u"连接名称";
+inline constexpr char16_t kUsernameName[] = u"用户名";
+inline constexpr char16_t kPasswordName[] = u"密码";
+inline constexpr char16_t kDomainName[] = u"域";
 
 // cmLinkType's entries; the index is the account's type code.
 inline constexpr std::array<std::u16string_view, 5> kLinkTypes = {
@@ -82,6 +88,8 @@ class frmNewAccountsModel {
     static bool SizeBoxKeyAccepted(char16_t key);
     // A size box's text after a change: only its decimal digits, in order.
     static std::u16string SizeBoxText(std::u16string_view text);
+    // A size box's text read as the account's 16-bit size at OK: digits only, nothing else.
+    static std::optional<std::int16_t> SizeValue(std::u16string_view text);
     void txtDesktopWidth_Change();
     void txtDesktopHeight_Change();
     // The password box took the focus, by the mouse, Tab or an access key. In modify mode the

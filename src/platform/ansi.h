@@ -19,6 +19,9 @@ inline constexpr int kCodePageBig5 = 950;
 std::string ToAnsi(std::u16string_view text);
 // The text that the bytes spell in the system's ANSI code page.
 std::u16string FromAnsi(std::string_view bytes);
+// The same; `exact` tells whether every byte was part of a character of the code page. Bytes
+// that spell none come out as a stand-in ("?"), which ToAnsi would not turn back into them.
+std::u16string FromAnsi(std::string_view bytes, bool& exact);
 
 // The index of the first UTF-16 unit of the text that the ANSI code page cannot hold as it is
 // (it would come back as "?" or as another character), or npos when every one survives.

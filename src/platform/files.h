@@ -85,6 +85,11 @@ class FileReplacement {
     bool Commit(const std::filesystem::path* backup = nullptr,
                 const std::function<bool()>& proceed = nullptr);
     bool Abandoned() const { return abandoned_; }
+    // Flushes the data and puts the file under the destination's name only when nothing has
+    // that name: a file that appeared there since the name was chosen is never replaced. False
+    // with NameTaken() when something had it, else with Error().
+    bool CommitAsNew();
+    bool NameTaken() const { return nameTaken_; }
 
     // What went wrong, in the machine's words; empty while nothing has.
     const std::u16string& Error() const { return error_; }
@@ -99,6 +104,7 @@ class FileReplacement {
     void* handle_ = nullptr;  // the open temporary file; platform-specific
     bool committed_ = false;
     bool abandoned_ = false;
+    bool nameTaken_ = false;
     std::uint64_t written_ = 0;         // bytes written so far
     std::uint64_t writebackStart_ = 0;  // where the bytes not yet sent to the disk begin
 };

@@ -1,6 +1,7 @@
 // Checks of the texts an account is made of, shared by every place where accounts are entered.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,18 +21,22 @@ std::optional<std::u16string> CheckAccountFields(std::u16string_view title,
 
 // Accounts.dat and everything the accounts become are ANSI text: a character the code page
 // cannot hold would be stored as another one ("?"), and a password would be enciphered as a
-// different password. Followed by the first such character.
-inline constexpr char16_t kUnsavableCharacterMessage[] =
-    u"连接名称、地址、用户名、域和密码中不能包含无法保存的字符：";
+// different password. After the field's name, followed by the first such character:
+// "连接名称中不能包含无法保存的字符：서".
+inline constexpr char16_t kUnsavableCharacterMessage[] = u"中不能包含无法保存的字符：";
 
-// The message to show when a title, address, user name, domain or password holds a character
-// the ANSI code page cannot hold (or the password a line break, which the Remote Desktop client
-// reads as its end), or nothing.
-std::optional<std::u16string> CheckSavableCharacters(std::u16string_view title,
-                                                     std::u16string_view address,
-                                                     std::u16string_view username,
-                                                     std::u16string_view domain,
-                                                     std::u16string_view password);
+// A text as it is entered, with the name of its field as the window labels it.
+struct NamedText {
+    std::u16string_view name;
+    std::u16string_view text;
+};
+
+// The message for the first of the texts that holds a character the ANSI code page cannot hold,
+// naming its field and showing the character whole, or nothing.
+std::optional<std::u16string> CheckSavableCharacters(std::initializer_list<NamedText> texts);
+
+// A field's name from the caption of its label: without the access key ("(&N)") and the colon.
+std::u16string FieldName(std::u16string_view caption);
 
 // True when the text holds a line break (carriage return or line feed).
 bool HasLineBreak(std::u16string_view text);

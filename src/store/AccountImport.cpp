@@ -1,7 +1,10 @@
 #include "store/AccountImport.h"
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
+#include <string>
 
 #include "platform/ansi.h"
 #include "platform/utf.h"
@@ -56,11 +59,98 @@ std::optional<int> Code(std::u16string_view text, int lowest, int highest) {
     return *n;
 }
 
+// Why an entry is refused when a field it takes holds a control character (U+0000 to U+001F,
+// U+007F): such a character would cut or garble the accounts file and the connection file.
+// Carriage return and line feed are left to the editor, which refuses them with its own
+// message. `field` is the field's name as the file spells it.
+std::optional<std::u16string> ControlCharacterIn(std::u16string_view value,
+                                                 std::u16string_view field) {
+    for (const char16_t c : value) {
+        if ((c < 0x20 && c != u'\r' && c != u'\n') || c == 0x7F) {
+            constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+            std::u16string reason = kControlCharacter;
+            for (int shift = 12; shift >= 0; shift -= 4) {
+                reason += kDigits[(c >> shift) & 0xF];
+            }
+            return reason + u"：" + std::u16string(field);
+        }
+    }
+    return std::nullopt;
+}
+
+// The settings of a file by their names, each value with the name as the file spells it (for
+// a refusal), and the first refusal of a control character among the values read.
+class Fields {
+  public:
+    void Set(std::u16string key, std::u16string_view spelt, std::u16string_view value) {
+        values_[std::move(key)] = {std::u16string(spelt), std::u16string(value)};
+    }
+    // The value under the key, when the file gives one.
+    std::optional<std::u16string> Get(std::u16string_view key) {
+        const auto it = values_.find(key);
+        if (it == values_.end()) {
+            return std::nullopt;
+        }
+        if (!refusal_) {
+            refusal_ = ControlCharacterIn(it->second.value, it->second.spelt);
+        }
+        return it->second.value;
+    }
+    const std::optional<std::u16string>& Refusal() const { return refusal_; }
+
+  private:
+    struct Value {
+        std::u16string spelt;
+        std::u16string value;
+    };
+    std::map<std::u16string, Value, std::less<>> values_;
+    std::optional<std::u16string> refusal_;
+};
+
+// DOMAIN\user: the domain the name carries is the one the client logs on to, whatever else
+// names a domain.
+void SplitDomain(ImportedAccount& a) {
+    if (!a.username) {
+        return;
+    }
+    const std::size_t slash = a.username->find(u'\\');
+    if (slash != std::u16string::npos) {
+        a.domain = a.username->substr(0, slash);
+        a.username->erase(0, slash + 1);
+    }
+}
+
+// A `server port` (1 to 65535 in digits) goes after an address that names no port of its own;
+// the default port 3389 adds nothing. A bare IPv6 address gets the brackets a port needs.
+std::u16string WithPort(std::u16string address, std::u16string_view portText) {
+    const std::u16string_view digits = TrimBlanks(portText);
+    if (address.empty() || digits.empty() || digits.size() > 5 ||
+        digits.find_first_not_of(u"0123456789") != std::u16string_view::npos) {
+        return address;
+    }
+    long port = 0;
+    for (const char16_t c : digits) {
+        port = port * 10 + (c - u'0');
+    }
+    if (port < 1 || port > 65535 || port == 3389) {
+        return address;
+    }
+    const std::u16string suffix = u":" + platform::Utf8ToUtf16(std::to_string(port));
+    if (address.front() == u'[') {
+        // [v6] takes the port; [v6]:port has one.
+        return address.back() == u']' ? address + suffix : address;
+    }
+    const auto colons = std::count(address.begin(), address.end(), u':');
+    return colons == 0 ? address + suffix : colons == 1 ? address : u"[" + address + u"]" + suffix;
+}
+
 }  // namespace
 
 ImportedFile ReadRdpFile(std::string_view bytes, std::u16string_view fileTitle) {
-    // Each line is "name:type:value"; the value may hold colons of its own (host:port).
-    std::map<std::u16string, std::u16string> values;
+    // Each line is "name:type:value"; the value may hold colons of its own (host:port). Blanks
+    // around the name and after the value are not part of them: files written by hand or by
+    // web portals indent lines and leave spaces at their ends.
+    Fields fields;
     const std::u16string decoded = DecodeText(bytes, NoMark::kAnsi);
     for (const std::u16string_view line : Lines(decoded)) {
         const std::size_t first = line.find(u':');
@@ -71,42 +161,42 @@ ImportedFile ReadRdpFile(std::string_view bytes, std::u16string_view fileTitle) 
         if (second == std::u16string_view::npos) {
             continue;
         }
-        const std::u16string name = LowerAscii(line.substr(0, first));
+        const std::u16string_view name = TrimBlanks(line.substr(0, first));
         const std::u16string type = LowerAscii(line.substr(first + 1, second - first - 1));
-        values[name + u":" + type] = std::u16string(line.substr(second + 1));
+        std::u16string_view value = line.substr(second + 1);
+        while (!value.empty() && IsBlank(value.back())) {
+            value.remove_suffix(1);
+        }
+        fields.Set(LowerAscii(name) + u":" + type, name, value);
     }
-    const auto text = [&values](const char16_t* key) -> std::optional<std::u16string> {
-        const auto it = values.find(key);
-        return it == values.end() ? std::nullopt : std::optional<std::u16string>(it->second);
-    };
 
     ImportedAccount a;
     a.title = fileTitle;
-    a.address = text(u"full address:s").value_or(u"");
-    a.domain = text(u"domain:s");
-    if (auto user = text(u"username:s")) {
-        // DOMAIN\user: the domain the name carries is the one the client logs on to.
-        const std::size_t slash = user->find(u'\\');
-        if (slash != std::u16string::npos) {
-            a.domain = user->substr(0, slash);
-            user->erase(0, slash + 1);
-        }
-        a.username = std::move(*user);
+    a.address = fields.Get(u"full address:s").value_or(u"");
+    if (const auto port = fields.Get(u"server port:i")) {
+        a.address = WithPort(std::move(a.address), *port);
     }
-    a.width = text(u"desktopwidth:i");
-    a.height = text(u"desktopheight:i");
-    if (const auto mode = text(u"screen mode id:i")) {
+    a.username = fields.Get(u"username:s");
+    a.domain = fields.Get(u"domain:s");
+    SplitDomain(a);
+    a.width = fields.Get(u"desktopwidth:i");
+    a.height = fields.Get(u"desktopheight:i");
+    if (const auto mode = fields.Get(u"screen mode id:i")) {
         if (const auto code = Code(*mode, 1, 2)) {
             a.fullScreen = *code == 2;
         }
     }
     // Level 3 (no server authentication asked for) and anything else the editor cannot show
     // keeps the editor's default.
-    if (const auto level = text(u"authentication level:i")) {
+    if (const auto level = fields.Get(u"authentication level:i")) {
         a.authentication = Code(*level, 0, 2);
     }
     ImportedFile file;
-    file.accounts.push_back(std::move(a));
+    if (fields.Refusal()) {
+        file.refused.push_back({0, *fields.Refusal()});
+    } else {
+        file.accounts.push_back(std::move(a));
+    }
     return file;
 }
 
@@ -148,7 +238,7 @@ std::u16string KeyFileValue(std::u16string_view raw) {
 }  // namespace
 
 ImportedFile ReadRemminaProfile(std::string_view bytes, std::u16string_view fileTitle) {
-    std::map<std::u16string, std::u16string> values;
+    Fields fields;
     bool inGroup = false;
     const std::u16string decoded = DecodeText(bytes, NoMark::kUtf8);
     for (const std::u16string_view line : Lines(decoded)) {
@@ -168,43 +258,58 @@ ImportedFile ReadRemminaProfile(std::string_view bytes, std::u16string_view file
         while (!raw.empty() && IsBlank(raw.front())) {
             raw.remove_prefix(1);
         }
-        values[std::u16string(TrimBlanks(line.substr(0, equals)))] = KeyFileValue(raw);
+        const std::u16string_view key = TrimBlanks(line.substr(0, equals));
+        fields.Set(std::u16string(key), key, KeyFileValue(raw));
     }
-    const auto text = [&values](const char16_t* key) -> std::optional<std::u16string> {
-        const auto it = values.find(key);
-        return it == values.end() ? std::nullopt : std::optional<std::u16string>(it->second);
-    };
 
     ImportedFile file;
-    const std::u16string protocol = text(u"protocol").value_or(u"");
+    const std::u16string protocol = fields.Get(u"protocol").value_or(u"");
+    if (fields.Refusal()) {
+        file.refused.push_back({0, *fields.Refusal()});
+        return file;
+    }
     if (LowerAscii(protocol) != u"rdp") {
         file.refused.push_back({0, kNotRemoteDesktopProfile + protocol});
         return file;
     }
     ImportedAccount a;
-    a.title = text(u"name").value_or(u"");
+    a.title = fields.Get(u"name").value_or(u"");
     if (a.title.empty()) {
         a.title = fileTitle;
     }
-    a.address = text(u"server").value_or(u"");
-    a.username = text(u"username");
-    a.domain = text(u"domain");
-    const auto mode = text(u"resolution_mode");
+    a.address = fields.Get(u"server").value_or(u"");
+    a.username = fields.Get(u"username");
+    a.domain = fields.Get(u"domain");
+    SplitDomain(a);
+    const auto mode = fields.Get(u"resolution_mode");
     if (mode && Code(*mode, 1, 1)) {
         a.fullScreen = true;  // the client's own resolution: the whole screen
     } else {
-        const auto width = text(u"resolution_width");
-        const auto height = text(u"resolution_height");
         const auto given = [](const std::optional<std::u16string>& size) {
             return size && !TrimBlanks(*size).empty() && TrimBlanks(*size) != u"0";
         };
+        std::optional<std::u16string> width = fields.Get(u"resolution_width");
+        std::optional<std::u16string> height = fields.Get(u"resolution_height");
+        if (!given(width) || !given(height)) {
+            // Older profiles keep the size as one value: resolution=1280x1024.
+            const std::optional<std::u16string> resolution = fields.Get(u"resolution");
+            const std::u16string_view both = resolution ? *resolution : std::u16string_view();
+            const std::size_t x = both.find_first_of(u"xX");
+            width = std::u16string(TrimBlanks(both.substr(0, x)));
+            height = std::u16string(
+                TrimBlanks(x == std::u16string_view::npos ? u"" : both.substr(x + 1)));
+        }
         if (given(width) && given(height)) {
-            a.width = width;
-            a.height = height;
+            a.width = std::move(width);
+            a.height = std::move(height);
             a.fullScreen = false;
         }
     }
-    file.accounts.push_back(std::move(a));
+    if (fields.Refusal()) {
+        file.refused.push_back({0, *fields.Refusal()});
+    } else {
+        file.accounts.push_back(std::move(a));
+    }
     return file;
 }
 
@@ -278,14 +383,17 @@ ImportedFile ReadCsvAccounts(std::string_view bytes) {
     if (records.empty()) {
         return file;
     }
-    // Each column the header names, at its first place.
+    // Each column the header names, at its first place; those places in order, with the
+    // names as the header spells them.
     std::map<Column, std::size_t> where;
+    std::vector<std::pair<std::size_t, std::u16string_view>> read;
     const CsvRecord& header = records.front();
     for (std::size_t k = 0; k < header.fields.size(); ++k) {
-        const std::u16string name = LowerAscii(TrimBlanks(header.fields[k]));
+        const std::u16string_view spelt = TrimBlanks(header.fields[k]);
+        const std::u16string name = LowerAscii(spelt);
         for (const auto& [known, column] : kColumns) {
-            if (name == known) {
-                where.emplace(column, k);
+            if (name == known && where.emplace(column, k).second) {
+                read.emplace_back(k, spelt);
             }
         }
     }
@@ -300,6 +408,16 @@ ImportedFile ReadCsvAccounts(std::string_view bytes) {
         }
         if (record.unclosedQuote) {
             file.refused.push_back({record.line, kUnclosedCsvQuote});
+            continue;
+        }
+        std::optional<std::u16string> control;
+        for (const auto& [k, spelt] : read) {
+            if (!control && k < record.fields.size()) {
+                control = ControlCharacterIn(record.fields[k], spelt);
+            }
+        }
+        if (control) {
+            file.refused.push_back({record.line, *control});
             continue;
         }
         // The cell of a column; nothing when the column or the cell is missing or empty.

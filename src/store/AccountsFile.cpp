@@ -26,6 +26,24 @@ std::u16string_view BooleanText(bool value) {
     return value ? u"True" : u"False";
 }
 
+// The text of a line holding bytes that spell no character, decoded field by field: a first
+// byte of a pair just before a comma must not take the comma with it as its second byte, as
+// some decoders do. No code page has a comma as the second byte of a pair.
+std::u16string DecodeByFields(std::string_view line) {
+    std::u16string text;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = line.find(',', start);
+        text += platform::FromAnsi(
+            line.substr(start, comma == std::string_view::npos ? comma : comma - start));
+        if (comma == std::string_view::npos) {
+            return text;
+        }
+        text += u',';
+        start = comma + 1;
+    }
+}
+
 bool FileExists(const std::u16string& path) {
     std::error_code ec;
     return !path.empty() && std::filesystem::is_regular_file(platform::ToNativePath(path), ec);
@@ -125,10 +143,7 @@ bool clsAccounts::ParseSettingLine(std::u16string_view line) {
                        : key == u"IsMinSysTray"  ? &settings_.IsMinSysTray
                        : key == u"IsWindowTop"   ? &settings_.IsWindowTop
                                                  : nullptr;
-        if (target == nullptr) {
-            return false;
-        }
-        const auto b = TextToBoolean(value);
+        const auto b = target != nullptr ? TextToBoolean(value) : std::nullopt;
         if (!b) {
             return false;
         }
@@ -178,18 +193,22 @@ bool clsAccounts::ParseUserLine(std::u16string_view line) {
     return totalAccounts_ != before;
 }
 
-void clsAccounts::ParseLine(std::u16string_view line, ParseState& state) {
+clsAccounts::LineUse clsAccounts::ParseLine(std::u16string_view line, ParseState& state) {
     if (line.empty()) {
-        return;
+        return LineUse::kIgnored;
     }
     const bool header = line == kSettingSection || line == kUserSection;
-    bool taken = header;
+    LineUse use = header ? LineUse::kIgnored : LineUse::kSkipped;
     if (state.section == ParseState::Section::kSetting) {
-        taken = ParseSettingLine(line) || header;
-    } else if (state.section == ParseState::Section::kUser) {
-        taken = ParseUserLine(line) || header;
+        // A setting that is unknown, in another letter case or not a switch is left alone: the
+        // writer puts every setting back from the store.
+        use = ParseSettingLine(line) ? LineUse::kTaken : LineUse::kIgnored;
+    } else if (state.section == ParseState::Section::kUser && !header) {
+        use = ParseUserLine(line) ? LineUse::kTaken : LineUse::kSkipped;
     }
-    if (!taken) {
+    // A line before any section is counted too: a file of nothing but such lines is no accounts
+    // file this program wrote, and must not be saved over unkept.
+    if (use == LineUse::kSkipped) {
         ++state.skipped;
     }
     // The section changes after its line has been handled as a line of the old one.
@@ -198,6 +217,7 @@ void clsAccounts::ParseLine(std::u16string_view line, ParseState& state) {
     } else if (line == kUserSection) {
         state.section = ParseState::Section::kUser;
     }
+    return use;
 }
 
 int clsAccounts::ParseAccountsText(std::u16string_view text) {
@@ -211,15 +231,17 @@ int clsAccounts::ParseAccountsText(std::u16string_view text) {
         }
         start = end + kLineBreak.size();
     }
+    Renumber();
     return state.skipped;
 }
 
 std::optional<int> clsAccounts::LoadAccountsBytes(std::string_view bytes) {
     std::string plain(bytes);
-    return LoadDecipheredBytes(plain);
+    const auto read = LoadDecipheredBytes(plain);
+    return read ? std::optional<int>(read->skipped) : std::nullopt;
 }
 
-std::optional<int> clsAccounts::LoadDecipheredBytes(std::string& plain) {
+std::optional<clsAccounts::ParseState> clsAccounts::LoadDecipheredBytes(std::string& plain) {
     clsRC4 rc4;
     rc4.DecryptByte(plain, kAccountsFileKey);
     // Room for a slot per line at once, rather than a move of every slot at each growth.
@@ -236,17 +258,61 @@ std::optional<int> clsAccounts::LoadDecipheredBytes(std::string& plain) {
         const std::size_t end = all.find("\r\n", start);
         const std::string_view line =
             all.substr(start, end == std::string_view::npos ? end : end - start);
-        const std::u16string text = platform::FromAnsi(line);
+        bool exact = true;
+        std::u16string text = platform::FromAnsi(line, exact);
         if (text.empty() && !line.empty()) {
             return std::nullopt;  // the code page conversion failed
         }
-        ParseLine(text, state);
+        if (!exact) {
+            text = DecodeByFields(line);
+        }
+        // A line taken with bytes that spell no character holds a stand-in for them, which the
+        // next save would write instead.
+        if (ParseLine(text, state) == LineUse::kTaken && !exact) {
+            ++state.undecodable;
+        }
         if (end == std::string_view::npos) {
             break;
         }
         start = end + 2;
     }
-    return state.skipped;
+    Renumber();
+    return state;
+}
+
+void clsAccounts::Renumber() {
+    // Most files hold the positions 1 to n once each: nothing to do.
+    const auto total = static_cast<std::size_t>(std::max<std::int16_t>(totalAccounts_, 0));
+    std::vector<bool> seen(total + 1, false);
+    bool whole = true;
+    std::vector<std::int32_t> order;
+    order.reserve(total);
+    for (std::size_t s = 0; s < slots_.size(); ++s) {
+        const AccountRecord& r = slots_[s];
+        if (r.Address.empty()) {
+            continue;
+        }
+        order.push_back(static_cast<std::int32_t>(s));
+        if (r.Index < 1 || static_cast<std::size_t>(r.Index) > total || seen[r.Index]) {
+            whole = false;
+        } else {
+            seen[r.Index] = true;
+        }
+    }
+    if (whole && order.size() == total) {
+        return;
+    }
+    // A hole (a line that could not be read) or a position given twice: the accounts take the
+    // positions 1 to n in the order of theirs, and in the file's order where two are the same.
+    std::stable_sort(order.begin(), order.end(), [this](std::int32_t a, std::int32_t b) {
+        return slots_[static_cast<std::size_t>(a)].Index <
+               slots_[static_cast<std::size_t>(b)].Index;
+    });
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        slots_[static_cast<std::size_t>(order[i])].Index = static_cast<std::int16_t>(i + 1);
+    }
+    totalAccounts_ = static_cast<std::int16_t>(order.size());
+    Reindex();
 }
 
 ReadResult clsAccounts::ReadAccounts() {
@@ -260,6 +326,7 @@ ReadResult clsAccounts::ReadAccounts(std::u16string_view qqInstallDir,
     tmPath_ = ProgramPath(qqInstallDir, u"TMShell.exe");
     qqGamePath_ = ProgramPath(qqGameHallDir, u"QQGame.exe");
     skippedLines_ = 0;
+    undecodableLines_ = 0;
     skippedOriginal_.clear();
     keptOriginal_.clear();
     platform::FileRead file = platform::ReadFileBytes(platform::ToNativePath(AccountsFilePath()));
@@ -271,45 +338,59 @@ ReadResult clsAccounts::ReadAccounts(std::u16string_view qqInstallDir,
     }
     // Deciphered where it lies: the file's bytes are not needed again but when lines were
     // skipped, and the cipher, run again, gives them back.
-    const auto skipped = LoadDecipheredBytes(file.bytes);
-    if (!skipped) {
+    const auto read = LoadDecipheredBytes(file.bytes);
+    if (!read) {
         return {false, kUnreadableFileMessage + AccountsFilePath() + u": " + kCodePageFailure, 0};
     }
-    skippedLines_ = *skipped;
-    if (skippedLines_ > 0) {
+    skippedLines_ = read->skipped;
+    undecodableLines_ = read->undecodable;
+    if (skippedLines_ > 0 || undecodableLines_ > 0) {
         clsRC4 rc4;
         rc4.EncryptByte(file.bytes, kAccountsFileKey);
         skippedOriginal_ = std::move(file.bytes);
     }
-    return {true, {}, skippedLines_};
+    return {true, {}, skippedLines_, undecodableLines_};
 }
 
 SaveResult clsAccounts::KeepSkippedOriginal(const std::tm& now) {
-    if (skippedLines_ == 0 || !keptOriginal_.empty()) {
+    if ((skippedLines_ == 0 && undecodableLines_ == 0) || !keptOriginal_.empty()) {
         return {};
     }
-    // Accounts.dat.unreadable-20261212-0930, with -2, -3... when that name is taken.
+    // Accounts.dat.unreadable-20261212-0930, with -2, -3... when that name is taken. A copy
+    // kept before, even one made a moment ago by another writer, is never replaced.
     const std::u16string stamp = NumberText(now.tm_year + 1900, 4) + NumberText(now.tm_mon + 1, 2) +
                                  NumberText(now.tm_mday, 2) + u"-" + NumberText(now.tm_hour, 2) +
                                  NumberText(now.tm_min, 2);
     const std::u16string base = AccountsFilePath() + u".unreadable-" + stamp;
-    std::u16string name = base;
-    std::error_code ec;
-    for (int n = 2; std::filesystem::symlink_status(platform::ToNativePath(name), ec).type() !=
-                    std::filesystem::file_type::not_found;
-         ++n) {
-        name = base + u"-" + NumberText(n);
+    constexpr int kNames = 10000;
+    for (int n = 1; n < kNames; ++n) {
+        const std::u16string name = n == 1 ? base : base + u"-" + NumberText(n);
+        std::error_code ec;
+        if (std::filesystem::symlink_status(platform::ToNativePath(name), ec).type() !=
+            std::filesystem::file_type::not_found) {
+            continue;
+        }
+        platform::FileReplacement out(platform::ToNativePath(name));
+        if (out.Open() && out.Write(skippedOriginal_) && out.CommitAsNew()) {
+            keptOriginal_ = name;
+            return {};
+        }
+        if (!out.NameTaken()) {
+            return {false, kSaveFailedMessage + out.Error()};
+        }
     }
-    platform::FileReplacement out(platform::ToNativePath(name));
-    if (!(out.Open() && out.Write(skippedOriginal_) && out.Commit())) {
-        return {false, kSaveFailedMessage + out.Error()};
-    }
-    keptOriginal_ = name;
-    return {};
+    return {false, kSaveFailedMessage + base};
 }
 
 std::u16string clsAccounts::SkippedLinesMessage() const {
-    std::u16string text = u"有 " + NumberText(skippedLines_) + u" 行账号无法读取";
+    std::u16string text;
+    if (skippedLines_ > 0) {
+        text = u"有 " + NumberText(skippedLines_) + u" 行账号无法读取";
+    }
+    if (undecodableLines_ > 0) {
+        text += (text.empty() ? u"有 " : u"，有 ") + NumberText(undecodableLines_) +
+                u" 行账号含有无法识别的字符";
+    }
     if (!keptOriginal_.empty()) {
         text += u"，原文件已另存为：" + keptOriginal_;
     } else {

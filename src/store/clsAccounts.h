@@ -41,7 +41,12 @@ struct SaveResult {
 struct ReadResult {
     bool ok = true;
     std::u16string error;  // kUnreadableFileMessage followed by the reason
-    int skippedLines = 0;  // lines of the file that the reader could not take
+    int skippedLines = 0;  // account lines of the file that the reader could not take
+    // Lines taken with bytes that spell no character of the code page: the next save would
+    // write a stand-in ("?") in their place.
+    int undecodableLines = 0;
+    // The next save would lose part of what the file holds: it is kept aside first.
+    bool Lossy() const { return skippedLines > 0 || undecodableLines > 0; }
 };
 
 inline constexpr char16_t kUnreadableFileMessage[] = u"无法读取账号文件：";
@@ -154,10 +159,12 @@ class clsAccounts {
     ReadResult ReadAccounts(std::u16string_view qqInstallDir, std::u16string_view qqGameHallDir);
 
     // Keeps the file as the last read found it, once, beside it as
-    // Accounts.dat.unreadable-YYYYMMDD-HHMM (the time given), when that read skipped lines:
-    // the next save drops what the reader could not take. Ok when there is nothing to keep.
+    // Accounts.dat.unreadable-YYYYMMDD-HHMM (the time given; -2, -3... when the name is
+    // taken), when that read was lossy (ReadResult::Lossy): the next save drops what the
+    // reader could not take. Ok when there is nothing to keep.
     SaveResult KeepSkippedOriginal(const std::tm& now);
-    // "有 N 行账号无法读取" and where the original was kept, for the lines the last read skipped.
+    // "有 N 行账号无法读取", "有 M 行账号含有无法识别的字符", and where the original was kept,
+    // for what the last read could not take as it was.
     std::u16string SkippedLinesMessage() const;
     int SkippedLines() const { return skippedLines_; }
 
@@ -166,9 +173,10 @@ class clsAccounts {
     std::string AccountsBytes() const;
     // Reads the settings, the paths and the accounts from the plain text of a file, or from
     // its enciphered bytes, on top of what the store holds (no defaults are set). The number of
-    // non-empty lines that could not be taken: an account line of a wrong shape, a setting
-    // that is unknown or not a switch, a line outside the sections. Nothing when the bytes
-    // cannot be turned into text.
+    // non-empty lines that could not be taken: an account line of a wrong shape or that Add
+    // refuses, a line before any section (a setting that is unknown or not a switch is left
+    // alone, uncounted). Nothing when the bytes cannot be turned into text. The accounts then
+    // hold the positions 1 to n, in the order of the positions read (Renumber).
     int ParseAccountsText(std::u16string_view text);
     std::optional<int> LoadAccountsBytes(std::string_view bytes);
 
@@ -200,10 +208,18 @@ class clsAccounts {
     struct ParseState {
         enum class Section { kNone, kSetting, kUser } section = Section::kNone;
         int skipped = 0;
+        int undecodable = 0;
     };
-    void ParseLine(std::u16string_view line, ParseState& state);
+    // What became of a line: taken into the store, left alone by the format's rules, or
+    // skipped (counted: its content is lost at the next save).
+    enum class LineUse { kTaken, kIgnored, kSkipped };
+    LineUse ParseLine(std::u16string_view line, ParseState& state);
     // LoadAccountsBytes on bytes it may decipher in place.
-    std::optional<int> LoadDecipheredBytes(std::string& bytes);
+    std::optional<ParseState> LoadDecipheredBytes(std::string& bytes);
+    // After a read: the accounts take the positions 1 to n in the order of the positions the
+    // file gave, ties in file order, so that a hole or a position given twice leaves no account
+    // out of reach.
+    void Renumber();
     bool ParseSettingLine(std::u16string_view line);
     bool ParseUserLine(std::u16string_view line);
 
@@ -222,7 +238,8 @@ class clsAccounts {
     std::u16string tmPath_;
     std::u16string qqGamePath_;
     int skippedLines_ = 0;
-    std::string skippedOriginal_;  // the file's bytes, when its read skipped lines
+    int undecodableLines_ = 0;
+    std::string skippedOriginal_;  // the file's bytes, when its read was lossy
     std::u16string keptOriginal_;  // where they were kept aside
     // How the store stands to its file, not what it read from it: the file it is kept in step
     // with (when attached), whether a change is being applied inside a commit, and the count of

@@ -9,6 +9,7 @@
 #include "cli/cli.h"
 #include "platform/files.h"
 #include "platform/utf.h"
+#include "store/clsAccounts.h"
 #include "support/cli_run.h"
 #include "support/temp_dir.h"
 #include "support/text.h"
@@ -150,7 +151,7 @@ TEST_F(CliFindImportTest, ImportAddsWhatItCanSkipsTheRestAndSavesOnce) {
     const std::string missing = Path("missing.rdp");
 
     const Result r = Run({"import", unicode, ansi, missing, remmina, csv});
-    EXPECT_EQ(r.status, kFailed) << "something was skipped";
+    EXPECT_EQ(r.status, kPartlyDone) << "something was skipped, the rest saved";
     EXPECT_EQ(r.out, "已导入 4 个账号。\n");
     const std::string rowRefused =
         csv + " 第 2 行：连接名称、地址、用户名和域中不能包含逗号或换行符！\n";
@@ -206,6 +207,51 @@ TEST_F(CliFindImportTest, AnImportThatAddsNothingLeavesTheFileAsItWas) {
     EXPECT_EQ(Run({"import", good}, "secret\n").out, "已导入 1 个账号。\n");
 
     EXPECT_EQ(Run({"import"}).status, kUsage);
+}
+
+TEST_F(CliFindImportTest, ImportStatusTellsAllSomeOrNoneAndAFullListIsReportedOnce) {
+    // Two places left in the list.
+    {
+        fs::create_directories(profile_);
+        clsAccounts nearlyFull(platform::FromNativePath(profile_));
+        for (int p = 1; p <= 32765; ++p) {
+            nearlyFull.Add(static_cast<std::int16_t>(p), u"t", u"h", u"", u"", 1024, 768, 1, u"", 0,
+                           u"d", false, 0, 0);
+        }
+        ASSERT_TRUE(nearlyFull.SaveAccounts().ok);
+    }
+    const std::string empty = Fixture("empty.csv", "title,address\n");
+    Result r = Run({"import", empty});
+    EXPECT_EQ(r.status, kSuccess) << "nothing to import is all imported";
+    EXPECT_EQ(r.out, "已导入 0 个账号。\n");
+    EXPECT_EQ(r.err, "");
+
+    // The full-screen size of the file is what is saved.
+    const std::string wide = Fixture("wide.rdp",
+                                     "full address:s:10.0.0.1\r\nscreen mode id:i:2\r\n"
+                                     "desktopwidth:i:1920\r\ndesktopheight:i:1080\r\n");
+    r = Run({"import", wide});
+    EXPECT_EQ(r.status, kSuccess) << r.err;
+    EXPECT_NE(
+        Ok({"show", "32766"}).find("DesktopWidth: 1920\nDesktopHeight: 1080\nScreenMode: 2\n"),
+        std::string::npos);
+
+    const std::string many = Fixture("many.csv", "title,address\na,h\nb,h\nc,h\nd,h\n");
+    const std::string one = Fixture("one.rdp", "full address:s:h\r\n");
+    const std::string two = Fixture("two.rdp", "full address:s:h\r\n");
+    r = Run({"import", many, one, two});
+    EXPECT_EQ(r.status, kPartlyDone);
+    EXPECT_EQ(r.out, "已导入 1 个账号。\n");
+    EXPECT_EQ(r.err, many + " 第 3 行至第 5 行（共 3 行）：账号数量已达上限。\n" + one +
+                         " 等 2 个文件：账号数量已达上限。\n");
+    EXPECT_EQ(Ok({"show", "32767"}).rfind("Index: 32767\nTitle: a\n", 0), 0u);
+
+    const std::string before = FileBytes();
+    r = Run({"import", many});
+    EXPECT_EQ(r.status, kFailed) << "none imported";
+    EXPECT_EQ(r.out, "已导入 0 个账号。\n");
+    EXPECT_EQ(r.err, many + " 第 2 行至第 5 行（共 4 行）：账号数量已达上限。\n");
+    EXPECT_EQ(FileBytes(), before);
 }
 
 }  // namespace

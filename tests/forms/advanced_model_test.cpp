@@ -143,6 +143,13 @@ TEST_F(AdvancedModelTest, OkStoresOrRefusesThePasswordAsThePanelSays) {
          AdvancedFocus::kNewPassword, true},
         {"change panel opened and closed", true, 2, u"", u"abc", u"abc", u"", u"", kOldDigest,
          AdvancedFocus::kNone, false},
+        // The digest is of the ANSI bytes: "😀😀" would be kept as "????", and "????" would open.
+        {"set, characters the code page cannot hold", false, 1, u"", u"a\U0001F600", u"a\U0001F600",
+         u"新的密码中不能包含无法保存的字符：\U0001F600", u"提示", kEmptyDigest,
+         AdvancedFocus::kNewPassword, true},
+        {"change, characters the code page cannot hold", true, 1, u"old", u"\x0e01", u"\x0e01",
+         u"新的密码中不能包含无法保存的字符：\x0e01", u"提示", kOldDigest,
+         AdvancedFocus::kNewPassword, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -172,8 +179,9 @@ TEST_F(AdvancedModelTest, OkStoresOrRefusesThePasswordAsThePanelSays) {
         ASSERT_EQ(prompt.shown.size(), 1u);
         EXPECT_EQ(prompt.shown[0].text, c.message);
         EXPECT_EQ(prompt.shown[0].title, c.title);
-        EXPECT_EQ(prompt.shown[0].icon,
-                  c.title == u"输入密码" ? PromptIcon::kInformation : PromptIcon::kError);
+        EXPECT_EQ(prompt.shown[0].icon, c.title == u"输入密码" || c.title == u"提示"
+                                            ? PromptIcon::kInformation
+                                            : PromptIcon::kError);
     }
 }
 

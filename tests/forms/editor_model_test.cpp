@@ -184,9 +184,33 @@ TEST_F(EditorModelTest, OkRefusesWhatCannotBeStoredWithTheEditorsMessages) {
         {"a line break in the domain", [](auto& e) { e.txtDomain.Text = u"d\nx"; },
          kAccountFieldsMessage, hint},
         {"a line break in the password", [](auto& e) { e.txtPassword.Text = u"p\r"; },
-         std::u16string(kUnsavableCharacterMessage) + u"换行符", hint},
+         u"密码中不能包含无法保存的字符：换行符", hint},
         {"a Thai letter in the user name", [](auto& e) { e.txtUsername.Text = u"\x0e01"; },
-         std::u16string(kUnsavableCharacterMessage) + u"\x0e01", hint},
+         u"用户名中不能包含无法保存的字符：\x0e01", hint},
+        {"a Thai letter in the name and the domain",
+         [](auto& e) {
+             e.txtTitle.Text = u"a\x0e01";
+             e.txtDomain.Text = u"\x0e02";
+         },
+         u"连接名称中不能包含无法保存的字符：\x0e01", hint},
+        {"a Thai letter in the domain", [](auto& e) { e.txtDomain.Text = u"\x0e02"; },
+         u"域中不能包含无法保存的字符：\x0e02", hint},
+        {"a Thai letter in the password", [](auto& e) { e.txtPassword.Text = u"\x0e03"; },
+         u"密码中不能包含无法保存的字符：\x0e03", hint},
+        {"a web address named as its label names it",
+         [](auto& e) {
+             e.cmLinkType.ListIndex = 1;
+             e.cmLinkType_Click();
+             e.txtAddress.Text = u"http://\x0e04";
+         },
+         u"连接URL中不能包含无法保存的字符：\x0e04", hint},
+        {"a messenger number named as its label names it",
+         [](auto& e) {
+             e.cmLinkType.ListIndex = 2;
+             e.cmLinkType_Click();
+             e.txtAddress.Text = u"1\x0e05";
+         },
+         u"QQ 号码中不能包含无法保存的字符：\x0e05", hint},
         {"a slash in the name", [](auto& e) { e.txtTitle.Text = u"a/b"; }, kUnsafeTitleMessage,
          hint},
     };

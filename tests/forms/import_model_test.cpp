@@ -20,6 +20,7 @@ namespace quillona::forms {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 using basMainService::NumberText;
 using testing::U;
 using testing::WriteBytes;
@@ -96,11 +97,11 @@ TEST_F(ImportModelTest, EveryKindOfFileComesInThroughTheEditorAndRefusalsAreSkip
     const std::u16string date = testing::kFixedStamp;
     const std::u16string expected[] = {
         u"a|srv.example.com:3390|alice|CORP|1280|800|1|2|0|0|False|" + date + u"|",
-        // Full screen: the editor stores 1024 x 768 whatever the file says.
-        u"b|10.0.0.2|Administrator||1024|768|2|0|0|0|False|" + date + u"|",
+        // Full screen with a width but no height: the editor's 1024 x 768. No user named: none.
+        u"b|10.0.0.2|||1024|768|2|0|0|0|False|" + date + u"|",
         u"Build|10.0.0.7|bob||1440|900|1|0|0|0|False|" + date + u"|",
-        u"Intranet|http://intranet/?q=\"a b\"|Administrator||1024|768|1|0|1|0|False|" + date +
-            u"|" + kEmptyDigest,
+        u"Intranet|http://intranet/?q=\"a b\"|||1024|768|1|0|1|0|False|" + date + u"|" +
+            kEmptyDigest,
         u"db|10.0.0.10|sa||800|600|1|0|0|0|False|" + date + u"|",
     };
     for (std::int16_t p = 2; p <= 6; ++p) {
@@ -136,6 +137,117 @@ TEST_F(ImportModelTest, EveryKindOfFileComesInThroughTheEditorAndRefusalsAreSkip
     }
     EXPECT_EQ(SkipText(report.skipped[2]), files[4] + u" 第 4 行：请认真填写相关设置！");
     EXPECT_EQ(SkipText(report.skipped[0]), files[3] + u"：不是远程桌面连接，协议为：VNC");
+}
+
+TEST_F(ImportModelTest, UserNamesPortsAndFullScreenSizesAsTheFilesGiveThem) {
+    const std::vector<std::u16string> files = {
+        Fixture("full.rdp",
+                Utf16Le(u"screen mode id:i:2\r\ndesktopwidth:i:1920\r\ndesktopheight:i:1080\r\n"
+                        u"  full address:s:10.0.0.1 \r\nserver port:i:3390\r\n")),
+        // Sizes the editor's boxes would not take: its 1024 x 768.
+        Fixture("big.rdp",
+                "full address:s:h\r\nscreen mode id:i:2\r\ndesktopwidth:i:40000\r\n"
+                "desktopheight:i:1080\r\n"),
+        Fixture("point.rdp",
+                "full address:s:h\r\nscreen mode id:i:2\r\ndesktopwidth:i:1920.0\r\n"
+                "desktopheight:i:1080\r\n"),
+        Fixture("user.rdp", "full address:s:h\r\nusername:s:CORP\\bob \r\n"),
+        Fixture("r.remmina", "[remmina]\nprotocol=RDP\nserver=h\nresolution=1280x1024\n"),
+        Fixture("whole.remmina",
+                "[remmina]\nprotocol=RDP\nserver=h\nusername=CORP\\\\ann\n"
+                "resolution_mode=1\nresolution=1280x1024\n"),
+        Fixture("no-user.csv", "title,address\ncsv,h\n"),
+        Fixture("empty-user.csv", "title,address,user\nempty,h,\n"),
+    };
+    const ImportReport report = ImportAccounts(p_.accounts, files, clock_);
+    EXPECT_TRUE(report.skipped.empty()) << testing::Utf8(ReportText(report));
+    const std::u16string date = testing::kFixedStamp;
+    const std::u16string expected[] = {
+        u"full|10.0.0.1:3390|||1920|1080|2|0|0|0|False|" + date + u"|",
+        u"big|h|||1024|768|2|0|0|0|False|" + date + u"|",
+        u"point|h|||1024|768|2|0|0|0|False|" + date + u"|",
+        u"user|h|bob|CORP|1024|768|1|0|0|0|False|" + date + u"|",
+        u"r|h|||1280|1024|1|0|0|0|False|" + date + u"|",
+        u"whole|h|ann|CORP|1024|768|2|0|0|0|False|" + date + u"|",
+        u"csv|h|||1024|768|1|0|0|0|False|" + date + u"|",
+        u"empty|h|||1024|768|1|0|0|0|False|" + date + u"|",
+    };
+    ASSERT_EQ(p_.accounts.TotalAccounts(), static_cast<std::int16_t>(std::size(expected)));
+    for (std::int16_t p = 1; p <= p_.accounts.TotalAccounts(); ++p) {
+        EXPECT_EQ(testing::Utf8(Row(p_.accounts, p)), testing::Utf8(expected[p - 1]))
+            << "position " << p;
+    }
+}
+
+TEST_F(ImportModelTest, ControlCharactersRefuseTheFileOrTheRow) {
+    const std::u16string rdp = Fixture("nul.rdp", Utf16Le(u"full address:s:10.0.0.1\0x\r\n"s));
+    const std::u16string csv = Fixture("rows.csv", "title,Address\nok,h\nbad,h\x1B[0m\n");
+    const ImportReport report = ImportAccounts(p_.accounts, {rdp, csv}, clock_);
+    EXPECT_EQ(report.added, 1);
+    ASSERT_EQ(report.skipped.size(), 2u);
+    EXPECT_EQ(SkipText(report.skipped[0]), rdp + u"：含有控制字符 U+0000：full address");
+    EXPECT_EQ(SkipText(report.skipped[1]), csv + u" 第 3 行：含有控制字符 U+001B：Address");
+    EXPECT_EQ(p_.accounts.GetTitleByPosition(1), u"ok");
+}
+
+TEST(ImportReportTest, RunsOfSkipsWithOneReasonAreOneLineWithTheirCount) {
+    struct Case {
+        const char* name;
+        std::vector<ImportSkip> skips;
+        std::vector<std::u16string> lines;
+    };
+    const Case cases[] = {
+        {"nothing skipped", {}, {}},
+        {"one row", {{u"f.csv", 3, u"r"}}, {u"f.csv 第 3 行：r"}},
+        {"one file", {{u"a.rdp", 0, u"r"}}, {u"a.rdp：r"}},
+        {"rows of one file, with added ones between",
+         {{u"f.csv", 2, u"r"}, {u"f.csv", 3, u"r"}, {u"f.csv", 7, u"r"}},
+         {u"f.csv 第 2 行至第 7 行（共 3 行）：r"}},
+        {"another reason ends a run",
+         {{u"f.csv", 2, u"r"}, {u"f.csv", 3, u"r"}, {u"f.csv", 4, u"s"}, {u"f.csv", 5, u"r"}},
+         {u"f.csv 第 2 行至第 3 行（共 2 行）：r", u"f.csv 第 4 行：s", u"f.csv 第 5 行：r"}},
+        {"rows of two files",
+         {{u"f.csv", 2, u"r"}, {u"g.csv", 2, u"r"}},
+         {u"f.csv 第 2 行：r", u"g.csv 第 2 行：r"}},
+        {"whole files",
+         {{u"a.rdp", 0, u"r"}, {u"b.rdp", 0, u"r"}, {u"c.remmina", 0, u"r"}},
+         {u"a.rdp 等 3 个文件：r"}},
+        {"files with other reasons",
+         {{u"a.rdp", 0, u"r"}, {u"b.rdp", 0, u"s"}},
+         {u"a.rdp：r", u"b.rdp：s"}},
+        {"a file and rows",
+         {{u"a.rdp", 0, u"r"}, {u"f.csv", 2, u"r"}, {u"f.csv", 3, u"r"}},
+         {u"a.rdp：r", u"f.csv 第 2 行至第 3 行（共 2 行）：r"}},
+    };
+    for (const Case& c : cases) {
+        ImportReport report;
+        report.skipped = c.skips;
+        const std::vector<std::u16string> lines = SkipLines(report);
+        ASSERT_EQ(lines.size(), c.lines.size()) << c.name;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(testing::Utf8(lines[i]), testing::Utf8(c.lines[i])) << c.name << " " << i;
+        }
+    }
+}
+
+TEST_F(ImportModelTest, AListThatFillsUpReportsItsRefusalsOnce) {
+    // Two places left in the list.
+    for (int p = 1; p <= 32765; ++p) {
+        p_.accounts.Add(static_cast<std::int16_t>(p), u"t", u"h", u"", u"", 1024, 768, 1, u"", 0,
+                        u"d", false, 0, 0);
+    }
+    const std::u16string csv = Fixture("many.csv", "title,address\na,h\nb,h\nc,h\nd,h\ne,h\n");
+    const std::u16string one = Fixture("one.rdp", "full address:s:h\r\n");
+    const std::u16string two = Fixture("two.rdp", "full address:s:h\r\n");
+    const ImportReport report = ImportAccounts(p_.accounts, {csv, one, two}, clock_);
+    EXPECT_EQ(report.added, 2);
+    EXPECT_EQ(p_.accounts.TotalAccounts(), 32767);
+    EXPECT_EQ(p_.accounts.GetTitleByPosition(32767), u"b");
+    EXPECT_EQ(report.skipped.size(), 5u);
+    EXPECT_EQ(testing::Utf8(ReportText(report)),
+              testing::Utf8(u"已导入 2 个账号。\n未导入：\n" + csv +
+                            u" 第 4 行至第 6 行（共 3 行）：账号数量已达上限。\n" + one +
+                            u" 等 2 个文件：账号数量已达上限。"));
 }
 
 TEST_F(ImportModelTest, TheEditorsOtherRefusalsApplyToImportedTitles) {

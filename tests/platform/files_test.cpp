@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/utf.h"
 #include "support/temp_dir.h"
 
 namespace quillona::platform {
@@ -60,6 +61,27 @@ TEST(FileReplacementTest, KeepsTheOldFileAsBackup) {
     ASSERT_TRUE(second.Open() && second.Write("two") && second.Commit(&backup));
     EXPECT_EQ(ReadBytes(dest), "two");
     EXPECT_EQ(ReadBytes(backup), "one");
+}
+
+// A copy kept under a new name never replaces a file that took that name first.
+TEST(FileReplacementTest, ANewFileNeverReplacesOneThatHasItsName) {
+    TempDir dir;
+    const auto dest = dir.path() / "kept";
+    {
+        FileReplacement first(dest);
+        ASSERT_TRUE(first.Open() && first.Write("first"));
+        ASSERT_TRUE(first.CommitAsNew()) << Utf16ToUtf8(first.Error());
+        EXPECT_FALSE(first.NameTaken());
+    }
+    {
+        FileReplacement second(dest);
+        ASSERT_TRUE(second.Open() && second.Write("second"));
+        EXPECT_FALSE(second.CommitAsNew());
+        EXPECT_TRUE(second.NameTaken());
+        EXPECT_TRUE(second.Error().empty());
+    }
+    EXPECT_EQ(ReadBytes(dest), "first");
+    EXPECT_EQ(FilesIn(dir.path()), 1u);  // the second one's temporary file is gone too
 }
 
 TEST(FileReplacementTest, MissingFolderFailsWithAReason) {

@@ -35,6 +35,7 @@ bool operator==(const ImportedAccount& a, const ImportedAccount& b) {
 
 namespace {
 
+using namespace std::string_literals;
 using testing::U;
 
 // The text as Windows writes a Unicode file: UTF-16LE after a byte-order mark.
@@ -161,6 +162,115 @@ TEST(AccountImportTest, ConnectionFileSettingsOneByOne) {
     }
 }
 
+// Shapes found in connection files from other tools and web portals, each read alike from an
+// ANSI file and from a Unicode one (UTF-16LE after a byte-order mark), both with CR LF.
+TEST(AccountImportTest, ConnectionFilesFromOtherToolsInBothEncodings) {
+    struct Case {
+        const char* name;
+        std::u16string text;  // lines end in LF here; the files get CR LF
+        std::optional<ImportedAccount> expected;
+        std::u16string refusal = {};  // when no account is expected
+    };
+    const auto with = [](auto change) {
+        ImportedAccount a;
+        a.title = u"t";
+        change(a);
+        return std::optional<ImportedAccount>(a);
+    };
+    const auto at = [&with](std::u16string address) {
+        return with([address](ImportedAccount& a) { a.address = address; });
+    };
+    const Case cases[] = {
+        {"a port after a host name", u"full address:s:host\nserver port:i:3390\n",
+         at(u"host:3390")},
+        {"a port after an IPv4 address", u"server port:i:65535\nfull address:s:1.2.3.4\n",
+         at(u"1.2.3.4:65535")},
+        {"a port after a bracketed IPv6 address", u"full address:s:[::1]\nserver port:i:3390\n",
+         at(u"[::1]:3390")},
+        {"a bare IPv6 address gets brackets", u"full address:s:fe80::1\nserver port:i:3390\n",
+         at(u"[fe80::1]:3390")},
+        {"an address with a port keeps it", u"full address:s:host:3391\nserver port:i:3390\n",
+         at(u"host:3391")},
+        {"a bracketed address with a port keeps it",
+         u"full address:s:[::1]:3391\nserver port:i:3390\n", at(u"[::1]:3391")},
+        {"the default port adds nothing", u"full address:s:host\nserver port:i:3389\n",
+         at(u"host")},
+        {"no port 0", u"full address:s:host\nserver port:i:0\n", at(u"host")},
+        {"no port beyond 65535", u"full address:s:host\nserver port:i:65536\n", at(u"host")},
+        {"no port that is not a number", u"full address:s:host\nserver port:i:33a\n", at(u"host")},
+        {"a port of another type", u"full address:s:host\nserver port:s:3390\n", at(u"host")},
+        {"a port without an address", u"server port:i:3390\n", at(u"")},
+        {"trailing blanks go", u"full address:s:host:3389 \t\nusername:s:bob  \n",
+         with([](ImportedAccount& a) {
+             a.address = u"host:3389";
+             a.username = u"bob";
+         })},
+        {"a trailing blank after the port", u"full address:s:host \nserver port:i:3390 \n",
+         at(u"host:3390")},
+        {"indented lines and blanks around names",
+         u"  full address:s:host\n\tusername:s:bob\n screen mode id :i:2\n"
+         u"\t desktopwidth:i:1920\n  desktopheight:i:1080\n",
+         with([](ImportedAccount& a) {
+             a.address = u"host";
+             a.username = u"bob";
+             a.width = u"1920";
+             a.height = u"1080";
+             a.fullScreen = true;
+         })},
+        {"full screen keeps the file's size",
+         u"screen mode id:i:2\ndesktopwidth:i:2560\n"
+         u"desktopheight:i:1440\nfull address:s:h\n",
+         with([](ImportedAccount& a) {
+             a.address = u"h";
+             a.width = u"2560";
+             a.height = u"1440";
+             a.fullScreen = true;
+         })},
+        {"no user name line: none given", u"full address:s:h\ndomain:s:CORP\n",
+         with([](ImportedAccount& a) {
+             a.address = u"h";
+             a.domain = u"CORP";
+         })},
+        {"a NUL in the address", u"full address:s:h\0st\n"s, std::nullopt,
+         u"含有控制字符 U+0000：full address"},
+        {"the name as the file spells it", u"Full Address:s:h\x01\n", std::nullopt,
+         u"含有控制字符 U+0001：Full Address"},
+        {"a tab inside a user name", u"full address:s:h\nusername:s:a\tb\n", std::nullopt,
+         u"含有控制字符 U+0009：username"},
+        {"the first one in a value", u"full address:s:h\ndomain:s:x\x1F\x1B\n", std::nullopt,
+         u"含有控制字符 U+001F：domain"},
+        {"DEL", u"full address:s:h\ndesktopwidth:i:1\x7F\n", std::nullopt,
+         u"含有控制字符 U+007F：desktopwidth"},
+        {"in a port", u"full address:s:h\nserver port:i:3390\x02\n", std::nullopt,
+         u"含有控制字符 U+0002：server port"},
+        {"only the line that counts", u"full address:s:\x03\nfull address:s:h\n", at(u"h")},
+        {"a setting the import does not read", u"full address:s:h\nalternate shell:s:\x04\n",
+         at(u"h")},
+        {"a carriage return is the editor's to refuse", u"full address:s:a\rb\n", at(u"a\rb")},
+    };
+    for (const Case& c : cases) {
+        std::u16string crlf;
+        for (const char16_t ch : c.text) {
+            crlf += ch == u'\n' ? std::u16string(u"\r\n") : std::u16string(1, ch);
+        }
+        for (const auto& [encoding, bytes] :
+             {std::pair{"ANSI", testing::Utf8(crlf)}, std::pair{"UTF-16LE", Utf16Le(crlf)}}) {
+            const ImportedFile file = ReadRdpFile(bytes, u"t");
+            if (c.expected) {
+                ASSERT_EQ(file.accounts.size(), 1u) << c.name << ", " << encoding;
+                EXPECT_EQ(file.accounts[0], *c.expected) << c.name << ", " << encoding;
+                EXPECT_TRUE(file.refused.empty()) << c.name << ", " << encoding;
+            } else {
+                EXPECT_TRUE(file.accounts.empty()) << c.name << ", " << encoding;
+                ASSERT_EQ(file.refused.size(), 1u) << c.name << ", " << encoding;
+                EXPECT_EQ(file.refused[0].line, 0) << c.name;
+                EXPECT_EQ(testing::Utf8(file.refused[0].reason), testing::Utf8(c.refusal))
+                    << c.name << ", " << encoding;
+            }
+        }
+    }
+}
+
 // A profile as Remmina saves it: the [remmina] group among others, escapes in values.
 constexpr char kRemmina[] =
     "[remmina]\n"
@@ -217,11 +327,12 @@ TEST(AccountImportTest, RemminaSizesNamesEscapesAndOtherProtocols) {
         EXPECT_EQ(file.accounts[0].height, c.height) << c.lines;
     }
 
-    ImportedFile file = read("name=\nusername =  \\sBob\\\\x\\t\n# name=comment\n");
+    ImportedFile file = read("name=\nusername =  \\sBob\\\\x\\n\n# name=comment\n");
     ASSERT_EQ(file.accounts.size(), 1u);
     EXPECT_EQ(file.accounts[0].title, u"file title") << "an empty name: the file's";
-    EXPECT_EQ(file.accounts[0].username, u" Bob\\x\t");
-    EXPECT_EQ(file.accounts[0].domain, std::nullopt);
+    // The escaped backslash is a DOMAIN\user one; the line feed is left to the editor.
+    EXPECT_EQ(file.accounts[0].domain, u" Bob");
+    EXPECT_EQ(file.accounts[0].username, u"x\n");
 
     file = ReadRemminaProfile("[remmina]\nname=vnc\nserver=h\nprotocol=VNC\n", u"f");
     EXPECT_TRUE(file.accounts.empty());
@@ -229,6 +340,82 @@ TEST(AccountImportTest, RemminaSizesNamesEscapesAndOtherProtocols) {
     EXPECT_EQ(file.refused[0].reason, U("不是远程桌面连接，协议为：VNC"));
     EXPECT_EQ(ReadRemminaProfile("[other]\nprotocol=RDP\n", u"f").refused.size(), 1u)
         << "only the [remmina] group counts";
+}
+
+TEST(AccountImportTest, RemminaOlderSizeDomainsInUserNamesAndControlCharacters) {
+    const auto read = [](const std::string& lines) {
+        return ReadRemminaProfile("[remmina]\nprotocol=RDP\nserver=h\n" + lines, u"f");
+    };
+    struct Size {
+        const char* lines;
+        std::optional<bool> fullScreen;
+        std::optional<std::u16string> width, height;
+    };
+    const Size sizes[] = {
+        {"resolution=1280x1024\n", false, u"1280", u"1024"},
+        {"resolution_mode=2\nresolution=800X600\n", false, u"800", u"600"},
+        {"resolution_width=1440\nresolution_height=900\nresolution=1280x1024\n", false, u"1440",
+         u"900"},
+        {"resolution_width=1440\nresolution_height=0\nresolution=1280x1024\n", false, u"1280",
+         u"1024"},
+        {"resolution_mode=1\nresolution=1280x1024\n", true, {}, {}},
+        {"resolution=0x0\n", {}, {}, {}},
+        {"resolution=1280\n", {}, {}, {}},
+        {"resolution=wide\n", {}, {}, {}},
+    };
+    for (const Size& c : sizes) {
+        const ImportedFile file = read(c.lines);
+        ASSERT_EQ(file.accounts.size(), 1u) << c.lines;
+        EXPECT_EQ(file.accounts[0].fullScreen, c.fullScreen) << c.lines;
+        EXPECT_EQ(file.accounts[0].width, c.width) << c.lines;
+        EXPECT_EQ(file.accounts[0].height, c.height) << c.lines;
+    }
+
+    struct User {
+        const char* lines;
+        std::optional<std::u16string> username, domain;
+    };
+    const User users[] = {
+        {"username=CORP\\\\bob\n", u"bob", u"CORP"},
+        {"domain=OTHER\nusername=CORP\\\\bob\n", u"bob", u"CORP"},
+        {"username=bob\ndomain=OTHER\n", u"bob", u"OTHER"},
+        {"username=\\\\bob\n", u"bob", u""},
+    };
+    for (const User& c : users) {
+        const ImportedFile file = read(c.lines);
+        ASSERT_EQ(file.accounts.size(), 1u) << c.lines;
+        EXPECT_EQ(file.accounts[0].username, c.username) << c.lines;
+        EXPECT_EQ(file.accounts[0].domain, c.domain) << c.lines;
+    }
+
+    struct Control {
+        std::string lines;
+        std::u16string refusal;  // empty: an account
+    };
+    const Control controls[] = {
+        {"username=a\0b\n"s, u"含有控制字符 U+0000：username"},
+        {"username=a\\tb\n", u"含有控制字符 U+0009：username"},
+        {"name=x\x1Fy\n", u"含有控制字符 U+001F：name"},
+        {"domain=\x7F\n", u"含有控制字符 U+007F：domain"},
+        {"resolution=1280x\x05\n", u"含有控制字符 U+0005：resolution"},
+        {"username=a\\nb\n", u""},  // the editor refuses line breaks with its own message
+        {"colordepth=\x01\n", u""},
+    };
+    for (const Control& c : controls) {
+        const ImportedFile file = read(c.lines);
+        if (c.refusal.empty()) {
+            EXPECT_EQ(file.accounts.size(), 1u) << c.lines;
+            EXPECT_TRUE(file.refused.empty()) << c.lines;
+            continue;
+        }
+        EXPECT_TRUE(file.accounts.empty()) << c.lines;
+        ASSERT_EQ(file.refused.size(), 1u) << c.lines;
+        EXPECT_EQ(file.refused[0].line, 0);
+        EXPECT_EQ(testing::Utf8(file.refused[0].reason), testing::Utf8(c.refusal)) << c.lines;
+    }
+    const ImportedFile server = ReadRemminaProfile("[remmina]\nprotocol=RDP\nserver=h\x02\n", u"f");
+    ASSERT_EQ(server.refused.size(), 1u);
+    EXPECT_EQ(testing::Utf8(server.refused[0].reason), "含有控制字符 U+0002：server");
 }
 
 TEST(AccountImportTest, CsvRecordsAsRfc4180SpellsThem) {
@@ -318,6 +505,35 @@ TEST(AccountImportTest, CsvRowsAndFilesThatGiveNoAccount) {
     file = ReadCsvAccounts("");
     EXPECT_TRUE(file.accounts.empty());
     EXPECT_TRUE(file.refused.empty());
+}
+
+TEST(AccountImportTest, CsvRowsWithControlCharactersAreRefusedByColumn) {
+    const std::string csv =
+        "Address, Title ,password,user,title\n"
+        "h,\"a\x01\x02\",p,u,x\n"
+        "h\tx,t\x03,p,u,x\n"
+        "h,t,\x04,u,\x05\n"
+        "h,t,p,\"a\r\nb\"\n"
+        "h,t,p,a\0b\n"
+        "h,t,p,u\x7F\n"s;
+    const ImportedFile file = ReadCsvAccounts(csv);
+    // A control character in a column the reader leaves alone, or in the second title column,
+    // does not matter; a line break in a cell is the editor's to refuse.
+    ASSERT_EQ(file.accounts.size(), 2u);
+    EXPECT_EQ(file.accounts[0].line, 4);
+    EXPECT_EQ(file.accounts[1].line, 5);
+    EXPECT_EQ(file.accounts[1].username, u"a\r\nb");
+    const std::pair<int, const char*> refused[] = {
+        {2, "含有控制字符 U+0001：Title"},
+        {3, "含有控制字符 U+0009：Address"},  // the first column with one, in the header's order
+        {7, "含有控制字符 U+0000：user"},
+        {8, "含有控制字符 U+007F：user"},
+    };
+    ASSERT_EQ(file.refused.size(), std::size(refused));
+    for (std::size_t i = 0; i < std::size(refused); ++i) {
+        EXPECT_EQ(file.refused[i].line, refused[i].first) << i;
+        EXPECT_EQ(testing::Utf8(file.refused[i].reason), refused[i].second) << i;
+    }
 }
 
 TEST(AccountImportTest, CsvInUtf8WithoutAMarkOrInTheAnsiCodePage) {

@@ -83,48 +83,58 @@ TEST(AccountsFileTest, ReaderRules) {
         const char* what;
         std::string text;
         std::string written;
+        int skipped;  // account lines lost at the next save, and lines before any section
     };
     const Case cases[] = {
         {"the section changes after its line, so [User] is no setting",
          Join({"[Setting]", "IsWindowTop=True", "[User]", "IsMinSysTray=True", a}),
-         Written({{"IsWindowTop", "True"}}, {a})},
-        {"keys with their case, values untrimmed, later lines win, bad switches ignored",
+         Written({{"IsWindowTop", "True"}}, {a}), 1},
+        {"keys with their case, values untrimmed, later lines win, bad or unknown ones left alone",
          Join({"[Setting]", "IsDblClkRun=0", "IsWindowTop=TRUE", "loginpwd=abc", "LoginPwd =abc",
                "QQPath= a b ", "TMPath=x=y", "IsMinSysTray=maybe", "IsSaveRdpFile=-1",
-               "IsSaveRdpFile=false", "IsCloseAfterRun=2.5", "Unknown=1", "no equals sign"}),
+               "IsSaveRdpFile=false", "IsCloseAfterRun=2.5", "Unknown=1", "no equals sign",
+               "[Settings]"}),
          Written({{"IsDblClkRun", "False"},
                   {"IsWindowTop", "True"},
                   {"QQPath", " a b "},
                   {"TMPath", "x=y"},
-                  {"IsCloseAfterRun", "True"}})},
+                  {"IsCloseAfterRun", "True"}}),
+         0},
         {"lines in no section", Join({"IsWindowTop=True", a, "[Settings]", "IsDblClkRun=0"}),
-         Written({})},
+         Written({}), 4},
         {"section lines compared exactly",
          Join({"[setting]", "IsWindowTop=True", " [Setting]", "IsMinSysTray=True", "[Setting] ",
                "IsDblClkRun=False", "[USER]", a}),
-         Written({})},
+         Written({}), 8},
         {"twelve fields, rounding, skipped lines and the lines after them",
          Join({"[User]", "1,a,h,u,p,1024.5,767.5,2,d,1,x,True",
                "2,b,h,u,p,abc,768,1,d,0,x,False,0,0", "2,c,h,u,p,1,2,1,d,0,x",
                "2,e,h,u,p,1,2,1,d,0,x,maybe,0,0", "2,f,h,u,p,1,2,1,d,0,x,False,40000,0",
                "x,f,h,u,p,1,2,1,d,0,x,False,0,0", "2,f,h,u,p,1,2,1,d,3.5e9,x,False,0,0", "no comma",
                "", "2,g,h,u,p,1,2,1,d,0,x,0,4,1,extra,,more"}),
-         Written({}, {"1,a,h,u,p,1024,768,2,d,1,x,True,0,0", "2,g,h,u,p,1,2,1,d,0,x,False,4,1"})},
+         Written({}, {"1,a,h,u,p,1024,768,2,d,1,x,True,0,0", "2,g,h,u,p,1,2,1,d,0,x,False,4,1"}),
+         7},
         {"thirteen fields: the icon flag reads as 0",
          Join({"[User]", "1,a,h,u,p,1,2,1,d,0,x,True,3"}),
-         Written({}, {"1,a,h,u,p,1,2,1,d,0,x,True,3,0"})},
-        {"positions as they stand, an empty address is no account",
+         Written({}, {"1,a,h,u,p,1,2,1,d,0,x,True,3,0"}), 0},
+        // The order of the positions read is kept, ties in the file's order; a line that Add
+        // refuses (an empty address) is lost at the next save and counted.
+        {"positions renumbered 1 to n, an empty address is no account",
          Join({"[User]", "5,a,h,u,p,1,2,1,d,0,x,True,0,0", "5,b,h,u,p,1,2,1,d,0,x,True,0,0",
                "-2,c,h,u,p,-1,-2,-3,d,-4,x,True,-5,-6", "3,d,,u,p,1,2,1,d,0,x,True,0,0"}),
-         Written({}, {"5,a,h,u,p,1,2,1,d,0,x,True,0,0", "5,b,h,u,p,1,2,1,d,0,x,True,0,0",
-                      "-2,c,h,u,p,-1,-2,-3,d,-4,x,True,-5,-6"})},
+         Written({}, {"2,a,h,u,p,1,2,1,d,0,x,True,0,0", "3,b,h,u,p,1,2,1,d,0,x,True,0,0",
+                      "1,c,h,u,p,-1,-2,-3,d,-4,x,True,-5,-6"}),
+         1},
+        {"a hole closes, the file's order of slots stays",
+         Join({"[User]", "3,c,h,u,p,1,2,1,d,0,x,True,0,0", "1,a,h,u,p,1,2,1,d,0,x,True,0,0"}),
+         Written({}, {"2,c,h,u,p,1,2,1,d,0,x,True,0,0", "1,a,h,u,p,1,2,1,d,0,x,True,0,0"}), 0},
         {"only CR LF breaks lines; a break at the end is an empty line",
-         "[Setting]\nIsWindowTop=True\r\n[User]\r\n" + a + "\r\n", Written({}, {a})},
-        {"empty text", "", Written({})},
+         "[Setting]\nIsWindowTop=True\r\n[User]\r\n" + a + "\r\n", Written({}, {a}), 1},
+        {"empty text", "", Written({}), 0},
     };
     for (const Case& c : cases) {
         clsAccounts store(u"");
-        store.ParseAccountsText(U(c.text));
+        EXPECT_EQ(store.ParseAccountsText(U(c.text)), c.skipped) << c.what;
         EXPECT_EQ(Utf8(store.AccountsText()), c.written) << c.what;
     }
 }
@@ -161,7 +171,7 @@ TEST(AccountsFileTest, ALineEndingInAFirstByteDoesNotSwallowTheNext) {
     clsAccounts store(u"");
     EXPECT_EQ(store.LoadAccountsBytes(bytes), std::optional<int>(1));
     EXPECT_EQ(store.TotalAccounts(), 1);
-    EXPECT_EQ(store.GetTitleByPosition(2), u"u");
+    EXPECT_EQ(store.GetTitleByPosition(1), u"u");
 }
 
 TEST(AccountsFileTest, SlotsWrittenInSlotOrderWhateverTheAddress) {

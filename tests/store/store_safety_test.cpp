@@ -67,15 +67,15 @@ TEST(UnreadableAccountsTest, OnlyAMissingFileReadsAsEmpty) {
 
 TEST(SkippedLinesTest, TheHandMadeFileKeepsItsSkippedLinesAside) {
     QUILLONA_REQUIRE_GBK();
-    // The fixture has, counted by hand: a line before any section, a settings key in the wrong
-    // letter case, and four account lines of a wrong shape.
+    // The fixture has, counted by hand: a line before any section and four account lines of a
+    // wrong shape. Its settings key in the wrong letter case is left alone, uncounted.
     TempDir dir;
     const std::string original = ReadBytes(fs::path(QUILLONA_TEST_DATA) / "Accounts.dat");
     WriteBytes(dir.path() / "Accounts.dat", original);
     clsAccounts store(platform::FromNativePath(dir.path()));
     const ReadResult read = store.ReadAccounts(u"", u"");
     ASSERT_TRUE(read.ok);
-    EXPECT_EQ(read.skippedLines, 6);
+    EXPECT_EQ(read.skippedLines, 5);
     EXPECT_EQ(store.TotalAccounts(), 7);
 
     testing::FixedClock clock;
@@ -83,7 +83,21 @@ TEST(SkippedLinesTest, TheHandMadeFileKeepsItsSkippedLinesAside) {
     const fs::path kept = dir.path() / "Accounts.dat.unreadable-20260304-0506";
     EXPECT_EQ(ReadBytes(kept), original);
     EXPECT_EQ(store.SkippedLinesMessage(),
-              u"有 6 行账号无法读取，原文件已另存为：" + platform::FromNativePath(kept));
+              u"有 5 行账号无法读取，原文件已另存为：" + platform::FromNativePath(kept));
+
+    // A second reader that keeps the file in the same minute takes the next free name; the
+    // copy made first (here told apart by its content) stays as it was.
+    WriteBytes(kept, "the first copy");
+    clsAccounts again(platform::FromNativePath(dir.path()));
+    ASSERT_EQ(again.ReadAccounts(u"", u"").skippedLines, 5);
+    ASSERT_TRUE(again.KeepSkippedOriginal(clock.Now()).ok);
+    const fs::path second = dir.path() / "Accounts.dat.unreadable-20260304-0506-2";
+    EXPECT_EQ(ReadBytes(second), original);
+    EXPECT_EQ(ReadBytes(kept), "the first copy");
+    EXPECT_EQ(again.SkippedLinesMessage(),
+              u"有 5 行账号无法读取，原文件已另存为：" + platform::FromNativePath(second));
+    fs::remove(second);
+    WriteBytes(kept, original);
 
     // Kept once: the save that follows does not keep it again.
     ASSERT_TRUE(store.SaveAccounts().ok);
@@ -108,6 +122,10 @@ TEST(SkippedLinesTest, ASaveKeepsTheOriginalEvenWhenNobodyAskedFirst) {
          1},
         {"a number that is none",
          Encipher("[Setting]\r\n[User]\r\n1,a,h,u,,wide,768,1,,0,d,False,0,0"), 1},
+        {"an account line that the list refuses: no address",
+         Encipher("[Setting]\r\n[User]\r\n1,a,,u,,1024,768,1,,0,d,False,0,0\r\n"
+                  "2,b,h,u,,1024,768,1,,0,d,False,0,0"),
+         1},
         {"a file that was never enciphered",
          "[Setting]\r\nIsWindowTop=True\r\n[User]\r\n1,a,h,u,,1024,768,1,,0,d,False,0,0", 1},
     };
@@ -117,7 +135,7 @@ TEST(SkippedLinesTest, ASaveKeepsTheOriginalEvenWhenNobodyAskedFirst) {
         clsAccounts store(platform::FromNativePath(dir.path()));
         const ReadResult read = store.ReadAccounts(u"", u"");
         ASSERT_TRUE(read.ok) << c.what;
-        EXPECT_GE(read.skippedLines, c.skipped) << c.what;
+        EXPECT_EQ(read.skippedLines, c.skipped) << c.what;
         ASSERT_TRUE(store.SaveAccounts().ok) << c.what;
         bool kept = false;
         for (const auto& entry : fs::directory_iterator(dir.path())) {
@@ -180,33 +198,41 @@ TEST(AccountsLockTest, MakesTheProfilesFolderOrSaysWhyNot) {
     EXPECT_EQ(refused.error, kProfileFolderMessage + below);
 }
 
-TEST(SavableCharactersTest, TextsTheCodePageCannotHoldAreRefused) {
+TEST(SavableCharactersTest, TheFirstFieldWithACharacterTheCodePageCannotHoldIsNamed) {
     QUILLONA_REQUIRE_GBK();
-    const std::u16string message = kUnsavableCharacterMessage;
     struct Case {
-        const char* title;
-        const char* address;
-        const char* user;
-        const char* domain;
-        const char* password;
+        const char* first;
+        const char* second;
         std::u16string refused;  // empty: accepted
     };
     const Case cases[] = {
-        {"办公室", "服务器.example", "管理员", "域", "密码!", u""},
-        {"usér", "h", "ü", "d", "é", u""},  // in code page 936 as they are
-        {"서버", "h", "u", "d", "p", message + u"서"},
-        {"a¦b", "h", "u", "d", "p", message + u"¦"},  // best fit would make it "|"
-        {"t", "h", "usér한", "d", "p", message + u"한"},
-        {"t", "h", "u", "d", "pw\xEF\xBF\xAE", message + u"\uFFEE"},  // best fit: a TAB
-        {"t", "h\xF0\x9F\x98\x80", "u", "d", "p", message + u"\U0001F600"},
-        {"t", "h", "u", "\xE2\x82\xAC", "p", u""},  // the euro sign is 0x80 there
-        {"t", "h", "u", "d", "line\nbreak", message + u"换行符"},
-        {"t", "h", "u", "d", "cr\r", message + u"换行符"},
+        {"办公室", "服务器.example", u""},
+        {"usér", "ü é", u""},  // in code page 936 as they are
+        {"서버", "h", u"甲中不能包含无法保存的字符：서"},
+        {"a¦b", "h", u"甲中不能包含无法保存的字符：¦"},  // best fit would make it "|"
+        {"t", "usér한", u"乙中不能包含无法保存的字符：한"},
+        {"t", "pw\xEF\xBF\xAE", u"乙中不能包含无法保存的字符：\uFFEE"},  // best fit: a TAB
+        {"h\xF0\x9F\x98\x80", "\xE2\x82\xAC", u"甲中不能包含无法保存的字符：\U0001F600"},
+        {"t", "\xE2\x82\xAC", u""},  // the euro sign is 0x80 there
+        {"서", "한", u"甲中不能包含无法保存的字符：서"},
     };
     for (const Case& c : cases) {
-        const auto refused =
-            CheckSavableCharacters(U(c.title), U(c.address), U(c.user), U(c.domain), U(c.password));
-        EXPECT_EQ(refused.value_or(u""), c.refused) << c.title << " " << c.user;
+        const auto refused = CheckSavableCharacters({{u"甲", U(c.first)}, {u"乙", U(c.second)}});
+        EXPECT_EQ(refused.value_or(u""), c.refused) << c.first << " " << c.second;
+    }
+}
+
+TEST(SavableCharactersTest, AFieldIsNamedAsItsLabelWithoutAccessKeyOrColon) {
+    const std::pair<std::u16string, std::u16string> cases[] = {
+        {u"连接名称(&N)：", u"连接名称"},
+        {u"QQ 号码(&Q)：", u"QQ 号码"},
+        {u"连接URL(&U)", u"连接URL"},
+        {u"新的密码(&N)：", u"新的密码"},
+        {u"&Name:", u"Name"},
+        {u"域", u"域"},
+    };
+    for (const auto& [caption, name] : cases) {
+        EXPECT_EQ(FieldName(caption), name);
     }
 }
 

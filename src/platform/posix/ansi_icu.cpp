@@ -15,6 +15,9 @@ struct ConverterCloser {
 };
 using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
 
+// Set when a conversion of this thread met bytes that spell no character.
+thread_local bool tSubstituted = false;
+
 // Bytes that spell no character decode to "?", as the Windows code page tables give "?" for
 // an unmapped sequence (WideCharToMultiByte then writes them back as "?").
 void QuestionMarkToU(const void*, UConverterToUnicodeArgs* args, const char*, int32_t,
@@ -23,6 +26,7 @@ void QuestionMarkToU(const void*, UConverterToUnicodeArgs* args, const char*, in
         return;
     }
     static const UChar kQuestion[] = {u'?'};
+    tSubstituted = true;
     *err = U_ZERO_ERROR;
     ucnv_cbToUWriteUChars(args, kQuestion, 1, 0, err);
 }
@@ -105,6 +109,12 @@ std::string ToAnsi(std::u16string_view text) {
 }
 
 std::u16string FromAnsi(std::string_view bytes) {
+    bool exact = true;
+    return FromAnsi(bytes, exact);
+}
+
+std::u16string FromAnsi(std::string_view bytes, bool& exact) {
+    tSubstituted = false;
     // Most of an accounts file is ASCII (numbers, addresses, the passwords' hex). In the code
     // page 936 a byte below 0x80 is that ASCII character unless it is the second byte of a
     // pair, and every first byte (0x81 to 0xFE) takes the byte after it, whatever it is: the
@@ -139,6 +149,7 @@ std::u16string FromAnsi(std::string_view bytes) {
             at = end;
         }
     }
+    exact = !tSubstituted;
     return out;
 }
 

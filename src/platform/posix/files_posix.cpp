@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/files.h"
@@ -204,6 +205,41 @@ bool FileReplacement::Commit(const std::filesystem::path* backup,
     }
     if (::rename(temporary_.c_str(), destination_.c_str()) != 0) {
         Fail(FromNativePath(destination_));
+        Discard();
+        return false;
+    }
+    committed_ = true;
+    SyncFolder(destination_.parent_path());
+    return true;
+}
+
+bool FileReplacement::CommitAsNew() {
+    if (handle_ == nullptr) {
+        return false;
+    }
+    const int fd = Fd(handle_);
+    if (::fsync(fd) != 0) {
+        Fail(FromNativePath(temporary_));
+        Discard();
+        return false;
+    }
+    ::close(fd);
+    handle_ = nullptr;
+    // A rename that refuses to replace; where the file system has no such rename, a hard link
+    // refuses the same, and the temporary name then goes.
+    bool placed = ::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, destination_.c_str(),
+                              RENAME_NOREPLACE) == 0;
+    if (!placed && (errno == EINVAL || errno == ENOSYS)) {
+        placed = ::link(temporary_.c_str(), destination_.c_str()) == 0;
+        if (placed) {
+            ::unlink(temporary_.c_str());
+        }
+    }
+    if (!placed) {
+        nameTaken_ = errno == EEXIST;
+        if (!nameTaken_) {
+            Fail(FromNativePath(destination_));
+        }
         Discard();
         return false;
     }

@@ -22,12 +22,19 @@ std::string Encode(std::u16string_view text, UINT codePage) {
     return out;
 }
 
-std::u16string Decode(std::string_view bytes, UINT codePage) {
+// `exact`, when given, is cleared when some bytes spell no character of the code page: the
+// strict conversion refuses them, and the text is then converted with its stand-ins.
+std::u16string Decode(std::string_view bytes, UINT codePage, bool* exact = nullptr) {
     if (bytes.empty()) {
         return {};
     }
     const int count = static_cast<int>(bytes.size());
-    const int n = MultiByteToWideChar(codePage, 0, bytes.data(), count, nullptr, 0);
+    int n = MultiByteToWideChar(codePage, exact != nullptr ? MB_ERR_INVALID_CHARS : 0, bytes.data(),
+                                count, nullptr, 0);
+    if (n <= 0 && exact != nullptr && GetLastError() == ERROR_NO_UNICODE_TRANSLATION) {
+        *exact = false;
+        n = MultiByteToWideChar(codePage, 0, bytes.data(), count, nullptr, 0);
+    }
     if (n <= 0) {
         return {};
     }
@@ -53,6 +60,11 @@ std::string ToAnsi(std::u16string_view text) {
 
 std::u16string FromAnsi(std::string_view bytes) {
     return Decode(bytes, CP_ACP);
+}
+
+std::u16string FromAnsi(std::string_view bytes, bool& exact) {
+    exact = true;
+    return Decode(bytes, CP_ACP, &exact);
 }
 
 }  // namespace quillona::platform

@@ -217,6 +217,31 @@ bool FileReplacement::Commit(const std::filesystem::path* backup,
     return true;
 }
 
+bool FileReplacement::CommitAsNew() {
+    if (handle_ == nullptr) {
+        return false;
+    }
+    if (!FlushFileBuffers(static_cast<HANDLE>(handle_))) {
+        Fail(FromNativePath(temporary_));
+        Discard();
+        return false;
+    }
+    CloseHandle(static_cast<HANDLE>(handle_));
+    handle_ = nullptr;
+    // Without MOVEFILE_REPLACE_EXISTING the move refuses a name that is taken.
+    if (!MoveFileExW(temporary_.c_str(), destination_.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        const DWORD error = GetLastError();
+        nameTaken_ = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
+        if (!nameTaken_) {
+            Fail(FromNativePath(destination_));
+        }
+        Discard();
+        return false;
+    }
+    committed_ = true;
+    return true;
+}
+
 void FileReplacement::Discard() {
     if (handle_ != nullptr) {
         CloseHandle(static_cast<HANDLE>(handle_));
