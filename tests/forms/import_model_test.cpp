@@ -180,7 +180,8 @@ TEST_F(ImportModelTest, UserNamesPortsAndFullScreenSizesAsTheFilesGiveThem) {
 }
 
 TEST_F(ImportModelTest, ControlCharactersRefuseTheFileOrTheRow) {
-    const std::u16string rdp = Fixture("nul.rdp", Utf16Le(u"full address:s:10.0.0.1\0x\r\n"s));
+    // Not "nul.rdp": Windows reserves that name for a device.
+    const std::u16string rdp = Fixture("zero.rdp", Utf16Le(u"full address:s:10.0.0.1\0x\r\n"s));
     const std::u16string csv = Fixture("rows.csv", "title,Address\nok,h\nbad,h\x1B[0m\n");
     const ImportReport report = ImportAccounts(p_.accounts, {rdp, csv}, clock_);
     EXPECT_EQ(report.added, 1);

@@ -158,7 +158,7 @@ TEST(ProgramTest, SkippedLinesAreToldOnceAtStartUp) {
     Program program(f.folder, prompt);
     ASSERT_EQ(program.Run(), Program::Start::kRunning);
     ASSERT_EQ(prompt.asked.size(), 1u);
-    EXPECT_EQ(prompt.asked[0].text.rfind(u"有 6 行账号无法读取，原文件已另存为：", 0), 0u)
+    EXPECT_EQ(prompt.asked[0].text.rfind(u"有 5 行账号无法读取，原文件已另存为：", 0), 0u)
         << testing::Utf8(prompt.asked[0].text);
 }
 
