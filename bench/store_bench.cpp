@@ -2,12 +2,15 @@
 // every position, by the position index and, for comparison, by a scan of the slots. The life
 // of the shared file at 10,000 and 30,000 accounts: one commit when nobody else wrote, one
 // after another writer did (the file read again first), and the check of a file that did not
-// change.
+// change. After the table, each benchmark that has a peer in the run is set beside it.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "crypto/clsAES.h"
 #include "platform/files.h"
@@ -192,6 +195,52 @@ void BM_Reload(benchmark::State& state) {
 }
 BENCHMARK(BM_Reload)->Arg(10'000)->Arg(30'000)->Unit(benchmark::kMillisecond);
 
+// Keeps each benchmark's time per iteration (the median, with repetitions), so that a
+// benchmark can be set beside its peer after the table.
+class PeerReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") {
+                continue;
+            }
+            const auto& name = run.run_name;
+            seconds_[name.function_name + (name.args.empty() ? "" : "/" + name.args)] =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void PrintRatio(const std::string& name, const std::string& peer) const {
+        const auto a = seconds_.find(name);
+        const auto b = seconds_.find(peer);
+        if (a == seconds_.end() || b == seconds_.end() || b->second <= 0) {
+            return;
+        }
+        std::printf("%-40s %10.3f ms  vs %-40s %10.3f ms  ratio %.3f\n", name.c_str(),
+                    a->second * 1e3, peer.c_str(), b->second * 1e3, a->second / b->second);
+    }
+
+  private:
+    std::map<std::string, double> seconds_;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    PeerReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nRatios (time / time of the peer):\n");
+    reporter.PrintRatio("BM_ReadEveryFieldOfEveryPosition",
+                        "BM_ReadEveryFieldOfEveryPositionByScan");
+    for (const char* accounts : {"10000", "30000"}) {
+        reporter.PrintRatio(std::string("BM_CommitAfterAnotherWriter/") + accounts,
+                            std::string("BM_Commit/") + accounts);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -16,6 +16,12 @@
 #include "ui/QtHost.h"
 #include "ui/frmMain.h"
 
+// The window's pictures are compiled into the Qt face's static library; a program that opens a
+// window without the program's start-up registers them itself.
+static void InitResources() {
+    Q_INIT_RESOURCE(resources);
+}
+
 namespace {
 
 using quillona::clsAccounts;
@@ -105,6 +111,7 @@ BENCHMARK(BM_ReloadAfterAnotherWriter)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    InitResources();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

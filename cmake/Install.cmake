@@ -12,7 +12,8 @@ if(WIN32)
 endif()
 
 install(TARGETS quillona-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/data/quillona-cli.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The man page is made by the build from data/quillona-cli.1.in (src/cli).
+install(FILES ${QUILLONA_CLI_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 if(TARGET quillona)
   install(TARGETS quillona RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

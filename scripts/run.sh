@@ -4,5 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j2
+# Only the program: the tests and the benchmarks wait for scripts/test.sh.
+cmake --build build -j2 --target quillona
 exec build/src/ui/quillona "$@"

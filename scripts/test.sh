@@ -9,18 +9,8 @@ scripts/install-deps.sh
 
 step() { printf '\n=== %s (%s)\n' "$*" "$(date +%T)"; }
 
-# The block cipher's paths that this processor offers, from its flags: the tests of a path named
-# here fail, instead of being skipped, when the program's own check finds it missing.
-flags=" $(grep -m1 '^flags' /proc/cpuinfo 2>/dev/null | cut -d: -f2) "
-has() { [[ $flags == *" $1 "* ]]; }
-aes_paths=()
-if has aes && has sse4_1; then aes_paths+=(aesni); fi
-if has aes && has avx2 && has vaes; then aes_paths+=(vaes); fi
-if has aes && has vaes && has avx512f && has avx512vbmi; then aes_paths+=(avx512); fi
-QUILLONA_EXPECT_AES_PATHS=$(IFS=,; echo "${aes_paths[*]}")
-export QUILLONA_EXPECT_AES_PATHS
-echo "AES paths of this processor: ${QUILLONA_EXPECT_AES_PATHS:-none}"
-
+# CTest itself tells the tests what this machine offers (its processor's AES paths, and on Linux
+# the Chinese mapping), so that a missing one fails instead of skipping: see tests/CMakeLists.txt.
 step "Linux build and tests"
 cmake -S . -B build -G Ninja -DQUILLONA_BENCH=ON >/dev/null
 cmake --build build -j2

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/Installation.h"
+#include "cli/help.h"
 #include "platform/files.h"
 #include "platform/program_folder.h"
 #include "platform/utf.h"
@@ -14,10 +15,6 @@ namespace {
 
 // where: the Profiles folder the command works on, as an absolute path.
 int Where(Invocation& inv) {
-    const auto a = ParseArgs(inv.args, {}, {});
-    if (!a || !a->positional.empty()) {
-        return inv.Usage("where");
-    }
     std::error_code ec;
     const std::filesystem::path folder =
         std::filesystem::absolute(platform::ToNativePath(inv.profile), ec);
@@ -26,30 +23,21 @@ int Where(Invocation& inv) {
 }
 
 const std::vector<Command>& ProgramCommands() {
-    static const std::vector<Command> commands = {{"where", "", Where}};
+    static const std::vector<Command> commands = {
+        {.name = "where",
+         .summary = "The Profiles folder the commands use, as an absolute path.",
+         .run = Where},
+    };
     return commands;
 }
 
-std::vector<const Command*> AllCommands() {
-    std::vector<const Command*> all;
-    for (const auto* table : {&ProgramCommands(), &CryptoCommands(), &StoreCommands(),
-                              &LaunchCommands(), &ToolsCommands(), &ConvertCommands()}) {
-        for (const Command& c : *table) {
-            all.push_back(&c);
+const OptionSpec* FindOption(const Command& command, std::string_view name) {
+    for (const OptionSpec& o : command.options) {
+        if (o.name == name) {
+            return &o;
         }
     }
-    return all;
-}
-
-std::string UsageText() {
-    std::ostringstream text;
-    text << "usage: quillona-cli [--version] [--profile DIR] [--admin-password-stdin] COMMAND "
-            "[ARGS]\n"
-         << "commands:\n";
-    for (const Command* c : AllCommands()) {
-        text << "  " << c->name << (c->usage.empty() ? "" : " ") << c->usage << "\n";
-    }
-    return text.str();
+    return nullptr;
 }
 
 std::u16string DefaultProfile() {
@@ -67,8 +55,8 @@ int Invocation::Fail(std::u16string_view message) const {
     return kFailed;
 }
 
-int Invocation::Usage(std::string_view usage) const {
-    err << "usage: quillona-cli " << usage << '\n';
+int Invocation::Usage() const {
+    err << "usage: " << Program().name << ' ' << UsageLine(*command) << '\n';
     return kUsage;
 }
 
@@ -80,9 +68,37 @@ std::optional<std::u16string> ParsedArgs::Value(const std::string& name) const {
     return it->second;
 }
 
-std::optional<ParsedArgs> ParseArgs(const std::vector<std::u16string>& args,
-                                    const std::set<std::string>& flags,
-                                    const std::set<std::string>& valued) {
+const Command& Program() {
+    static const Command program = {
+        .name = "quillona-cli",
+        .options = {{.name = "--version", .help = "Print the program's name and version."},
+                    {.name = "--profile",
+                     .value = "DIR",
+                     .help = "Work on the Profiles folder DIR."},
+                    {.name = "--admin-password-stdin",
+                     .help = "Read the management password from the first line of standard "
+                             "input."},
+                    {.name = "--help",
+                     .help = "Print this help; after a command, the command's help.",
+                     .shown = OptionSpec::Shown::kHelpOnly}},
+        .arguments = {{"COMMAND"}, {"ARGS", ArgumentSpec::Count::kOptional}},
+    };
+    return program;
+}
+
+std::vector<const Command*> AllCommands() {
+    std::vector<const Command*> all;
+    for (const auto* table : {&ProgramCommands(), &CryptoCommands(), &StoreCommands(),
+                              &LaunchCommands(), &ToolsCommands(), &ConvertCommands()}) {
+        for (const Command& c : *table) {
+            all.push_back(&c);
+        }
+    }
+    return all;
+}
+
+std::optional<ParsedArgs> ParseArgs(const Command& command,
+                                    const std::vector<std::u16string>& args) {
     ParsedArgs parsed;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string arg = platform::Utf16ToUtf8(args[i]);
@@ -93,13 +109,47 @@ std::optional<ParsedArgs> ParseArgs(const std::vector<std::u16string>& args,
         }
         if (arg.size() < 2 || arg[0] != '-') {
             parsed.positional.push_back(args[i]);
-        } else if (flags.count(arg) != 0) {
+            continue;
+        }
+        if (arg == "--help") {
+            parsed.help = true;
+            continue;
+        }
+        const OptionSpec* option = FindOption(command, arg);
+        if (option == nullptr) {
+            return std::nullopt;
+        }
+        if (option->value.empty()) {
             parsed.flags.insert(arg);
-        } else if (valued.count(arg) != 0 && i + 1 < args.size()) {
+        } else if (i + 1 < args.size()) {
             parsed.values[arg] = args[++i];
         } else {
             return std::nullopt;
         }
+    }
+    if (parsed.help) {
+        return parsed;
+    }
+    bool instead = false;  // an option given in place of the arguments
+    for (const OptionSpec& o : command.options) {
+        const std::string name(o.name);
+        const bool given = parsed.Has(name) || parsed.Value(name).has_value();
+        if (o.need == OptionSpec::Need::kRequired && !given) {
+            return std::nullopt;
+        }
+        instead = instead || (o.need == OptionSpec::Need::kInsteadOfArguments && given);
+    }
+    std::size_t least = 0;
+    std::size_t most = 0;
+    bool many = false;
+    for (const ArgumentSpec& a : command.arguments) {
+        least += a.count == ArgumentSpec::Count::kOptional ? 0 : 1;
+        most += 1;
+        many = many || a.count == ArgumentSpec::Count::kMany;
+    }
+    const std::size_t n = parsed.positional.size();
+    if (instead ? n != 0 : n < least || (!many && n > most)) {
+        return std::nullopt;
     }
     return parsed;
 }
@@ -109,16 +159,23 @@ int Run(const std::vector<std::u16string>& args, std::istream& in, std::ostream&
     Invocation inv{{}, {}, false, false, in, out, err, nullptr};
     std::size_t i = 0;
     for (; i < args.size(); ++i) {
-        if (args[i] == u"--version") {
-            out << "quillona-cli " << ProgramVersion() << '\n';
+        const std::string arg = platform::Utf16ToUtf8(args[i]);
+        const OptionSpec* option = FindOption(Program(), arg);
+        if (option == nullptr || (!option->value.empty() && i + 1 == args.size())) {
+            break;  // the command
+        }
+        if (arg == "--version") {
+            out << Program().name << ' ' << ProgramVersion() << '\n';
             return kSuccess;
         }
-        if (args[i] == u"--profile" && i + 1 < args.size()) {
+        if (arg == "--help") {
+            out << HelpText();
+            return kSuccess;
+        }
+        if (arg == "--profile") {
             inv.profile = args[++i];
-        } else if (args[i] == u"--admin-password-stdin") {
+        } else if (arg == "--admin-password-stdin") {
             inv.adminPasswordStdin = true;
-        } else {
-            break;
         }
     }
     if (inv.profile.empty()) {
@@ -133,7 +190,7 @@ int Run(const std::vector<std::u16string>& args, std::istream& in, std::ostream&
     const Command* best = nullptr;
     std::size_t bestWords = 0;
     for (const Command* c : AllCommands()) {
-        std::istringstream words(c->name);
+        std::istringstream words{std::string(c->name)};
         std::string word;
         std::size_t n = 0;
         bool match = true;
@@ -153,7 +210,17 @@ int Run(const std::vector<std::u16string>& args, std::istream& in, std::ostream&
         err << UsageText();
         return kUsage;
     }
-    inv.args.assign(args.begin() + static_cast<std::ptrdiff_t>(i + bestWords), args.end());
+    inv.command = best;
+    auto parsed =
+        ParseArgs(*best, {args.begin() + static_cast<std::ptrdiff_t>(i + bestWords), args.end()});
+    if (!parsed) {
+        return inv.Usage();
+    }
+    if (parsed->help) {
+        out << CommandHelp(*best);
+        return kSuccess;
+    }
+    inv.args = std::move(*parsed);
     return best->run(inv);
 }
 

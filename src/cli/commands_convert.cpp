@@ -10,9 +10,6 @@ namespace {
 
 constexpr char16_t kConvertFailed[] = u"无法转换文本。";
 constexpr char16_t kConvertFileFailed[] = u"无法转换文件：";
-constexpr const char* kConvertUsage = "convert --from big5|gb|trad --to big5|gb|trad TEXT";
-constexpr const char* kConvertFileUsage =
-    "convert-file --from big5|gb|trad --to big5|gb|trad IN OUT";
 
 // gb 0, big5 1, trad 3.
 std::optional<int> Code(const std::optional<std::u16string>& name) {
@@ -29,21 +26,20 @@ std::optional<int> Code(const std::optional<std::u16string>& name) {
 }
 
 int Convert(Invocation& inv, bool files) {
-    const auto a = ParseArgs(inv.args, {}, {"--from", "--to"});
-    const std::size_t arguments = files ? 2 : 1;
-    const auto from = a ? Code(a->Value("--from")) : std::nullopt;
-    const auto to = a ? Code(a->Value("--to")) : std::nullopt;
-    if (!a || a->positional.size() != arguments || !from || !to) {
-        return inv.Usage(files ? kConvertFileUsage : kConvertUsage);
+    const ParsedArgs& a = inv.args;
+    const auto from = Code(a.Value("--from"));
+    const auto to = Code(a.Value("--to"));
+    if (!from || !to) {
+        return inv.Usage();
     }
     const clsTransform transform;
     if (files) {
-        if (!transform.ConvertFile(a->positional[0], a->positional[1], *from, *to)) {
-            return inv.Fail(kConvertFileFailed + a->positional[0]);
+        if (!transform.ConvertFile(a.positional[0], a.positional[1], *from, *to)) {
+            return inv.Fail(kConvertFileFailed + a.positional[0]);
         }
         return kSuccess;
     }
-    const std::u16string& text = a->positional[0];
+    const std::u16string& text = a.positional[0];
     const std::u16string converted = transform.ConvertText(text, *from, *to);
     if (converted.empty() && !text.empty()) {
         return inv.Fail(kConvertFailed);
@@ -55,9 +51,27 @@ int Convert(Invocation& inv, bool files) {
 }  // namespace
 
 const std::vector<Command>& ConvertCommands() {
+    using Need = OptionSpec::Need;
+    const std::vector<OptionSpec> forms = {
+        {.name = "--from",
+         .value = "big5|gb|trad",
+         .help = "The text's form: the Big5 code form, Simplified or Traditional.",
+         .need = Need::kRequired},
+        {.name = "--to",
+         .value = "big5|gb|trad",
+         .help = "The form to convert it to.",
+         .need = Need::kRequired}};
     static const std::vector<Command> commands = {
-        {"convert", kConvertUsage + 8, [](Invocation& i) { return Convert(i, false); }},
-        {"convert-file", kConvertFileUsage + 13, [](Invocation& i) { return Convert(i, true); }},
+        {.name = "convert",
+         .options = forms,
+         .arguments = {{"TEXT"}},
+         .summary = "TEXT converted, as the encryption window's conversion buttons do it.",
+         .run = [](Invocation& i) { return Convert(i, false); }},
+        {.name = "convert-file",
+         .options = forms,
+         .arguments = {{"IN"}, {"OUT"}},
+         .summary = "The file IN converted into OUT.",
+         .run = [](Invocation& i) { return Convert(i, true); }},
     };
     return commands;
 }

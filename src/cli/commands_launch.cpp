@@ -26,11 +26,7 @@ namespace {
 constexpr char16_t kInterrupted[] = u"已中断。";
 
 int RdpBlobEncrypt(Invocation& inv) {
-    const auto args = ParseArgs(inv.args, {}, {});
-    if (!args || args->positional.size() != 1) {
-        return inv.Usage("rdp-blob encrypt TEXT");
-    }
-    const std::u16string blob = clsCryptData().EncryptString(args->positional[0]);
+    const std::u16string blob = clsCryptData().EncryptString(inv.args.positional[0]);
     if (blob.empty()) {
         return inv.Fail(u"无法加密：本机的数据保护不可用");
     }
@@ -39,11 +35,7 @@ int RdpBlobEncrypt(Invocation& inv) {
 }
 
 int RdpBlobDecrypt(Invocation& inv) {
-    const auto args = ParseArgs(inv.args, {}, {});
-    if (!args || args->positional.size() != 1) {
-        return inv.Usage("rdp-blob decrypt HEX");
-    }
-    inv.Print(clsCryptData().DecryptString(args->positional[0]));
+    inv.Print(clsCryptData().DecryptString(inv.args.positional[0]));
     return kSuccess;
 }
 
@@ -81,7 +73,8 @@ class WaitingWork final : public DeferredWork {
 };
 
 int RdpFile(Invocation& inv, clsAccounts& accounts, std::int16_t position) {
-    if (!IsSafeTitle(accounts.GetTitleByPosition(position))) {
+    const AccountRecord* account = accounts.At(position);
+    if (account == nullptr || !IsSafeTitle(account->ShownTitle())) {
         return inv.Fail(kUnsafeTitleMessage);
     }
     std::error_code ec;
@@ -116,16 +109,24 @@ int Connect(Invocation& inv, clsAccounts& accounts, std::int16_t position) {
 
 const std::vector<Command>& LaunchCommands() {
     static const std::vector<Command> commands = {
-        {"rdp-blob encrypt", "TEXT", RdpBlobEncrypt},
-        {"rdp-blob decrypt", "HEX", RdpBlobDecrypt},
-        {"rdp-file", "N | --by-title TITLE",
-         [](Invocation& i) {
-             return WithAccount(i, "rdp-file N | --by-title TITLE", Access::kRead, RdpFile);
-         }},
-        {"connect", "N | --by-title TITLE",
-         [](Invocation& i) {
-             return WithAccount(i, "connect N | --by-title TITLE", Access::kWrite, Connect);
-         }},
+        {.name = "rdp-blob encrypt",
+         .arguments = {{"TEXT"}},
+         .summary = "TEXT enciphered as a connection file's password.",
+         .run = RdpBlobEncrypt},
+        {.name = "rdp-blob decrypt",
+         .arguments = {{"HEX"}},
+         .summary = "A connection file's password deciphered.",
+         .run = RdpBlobDecrypt},
+        {.name = "rdp-file",
+         .options = {kByTitle},
+         .arguments = {{"N"}},
+         .summary = "Writes the connection file of the account at N and prints its path.",
+         .run = [](Invocation& i) { return WithAccount(i, Access::kRead, RdpFile); }},
+        {.name = "connect",
+         .options = {kByTitle},
+         .arguments = {{"N"}},
+         .summary = "Starts the account at N as the connect button does, then saves.",
+         .run = [](Invocation& i) { return WithAccount(i, Access::kWrite, Connect); }},
     };
     return commands;
 }

@@ -77,15 +77,15 @@ std::optional<int> Open(Invocation& inv, clsAccounts& store, Access access) {
         read = store.ReadAccounts();
     }
     if (!read.ok) {
-        return inv.Fail(read.error);
+        return inv.Fail(read.Message());
     }
     if (read.Lossy()) {
         // A writer keeps the file as it was before its save drops the lines; a reader only
         // tells.
         if (access == Access::kWrite && !inv.live->ReadOnly()) {
-            const SaveResult kept = store.KeepSkippedOriginal(SystemClock().Now());
+            const Outcome kept = store.KeepSkippedOriginal(SystemClock().Now());
             if (!kept.ok) {
-                return inv.Fail(kept.error);
+                return inv.Fail(kept.Message());
             }
         }
         inv.Fail(store.SkippedLinesMessage());
@@ -135,16 +135,13 @@ int NoSuchAccount(Invocation& inv, std::u16string_view position) {
 
 // One line of `list`: position, title, address, type code, checked, separated by tabs.
 std::u16string ListLine(const clsAccounts& store, std::int16_t p) {
-    return NumberText(p) + u"\t" + store.GetTitleByPosition(p) + u"\t" +
-           store.GetAddressByPosition(p) + u"\t" + NumberText(store.GetTypesByPosition(p)) + u"\t" +
-           std::u16string(BooleanText(store.GetCheckedByPosition(p)));
+    const AccountRecord* held = store.At(p);
+    const AccountRecord a = held != nullptr ? *held : AccountRecord();
+    return NumberText(p) + u"\t" + a.ShownTitle() + u"\t" + a.Address + u"\t" +
+           NumberText(a.Types) + u"\t" + std::u16string(BooleanText(a.Checked));
 }
 
 int List(Invocation& inv) {
-    const auto a = ParseArgs(inv.args, {}, {});
-    if (!a || !a->positional.empty()) {
-        return inv.Usage("list");
-    }
     clsAccounts store(inv.profile);
     if (const auto refused = Open(inv, store, Access::kRead)) {
         return *refused;
@@ -158,16 +155,12 @@ int List(Invocation& inv) {
 // find TEXT: the accounts whose title or address holds the text, ASCII letters in either case,
 // as `list` shows them.
 int Find(Invocation& inv) {
-    const auto a = ParseArgs(inv.args, {}, {});
-    if (!a || a->positional.size() != 1) {
-        return inv.Usage("find TEXT");
-    }
     clsAccounts store(inv.profile);
     if (const auto refused = Open(inv, store, Access::kRead)) {
         return *refused;
     }
     for (std::int16_t p = 1; p > 0 && p <= store.TotalAccounts(); ++p) {
-        if (forms::AccountMatches(store, p, a->positional[0])) {
+        if (forms::AccountMatches(store, p, inv.args.positional[0])) {
             inv.Print(ListLine(store, p));
         }
     }
@@ -175,36 +168,30 @@ int Find(Invocation& inv) {
 }
 
 int Show(Invocation& inv, clsAccounts& s, std::int16_t p) {
+    const AccountRecord* held = s.At(p);
+    const AccountRecord a = held != nullptr ? *held : AccountRecord();
     inv.Print(u"Index: " + NumberText(p));
-    inv.Print(u"Title: " + s.GetTitleByPosition(p));
-    inv.Print(u"Address: " + s.GetAddressByPosition(p));
-    inv.Print(u"Username: " + s.GetUsernameByPosition(p));
+    inv.Print(u"Title: " + a.ShownTitle());
+    inv.Print(u"Address: " + a.Address);
+    inv.Print(u"Username: " + a.Username);
     inv.Print(u"Password: ********");
-    inv.Print(u"DesktopWidth: " + NumberText(s.GetWidthByPosition(p)));
-    inv.Print(u"DesktopHeight: " + NumberText(s.GetHeightByPosition(p)));
-    inv.Print(u"ScreenMode: " + NumberText(s.GetScreenByPosition(p)));
-    inv.Print(u"Domain: " + s.GetDomainByPosition(p));
-    inv.Print(u"LastDate: " + s.GetLastLoginDateByPosition(p));
-    inv.Print(u"Checked: " + std::u16string(BooleanText(s.GetCheckedByPosition(p))));
-    inv.Print(u"Authentication: " + NumberText(s.GetAuthenticationByPosition(p)));
-    inv.Print(u"Types: " + NumberText(s.GetTypesByPosition(p)));
-    inv.Print(u"Icons: " + NumberText(s.GetIconsByPosition(p)));
+    inv.Print(u"DesktopWidth: " + NumberText(a.DesktopWidth));
+    inv.Print(u"DesktopHeight: " + NumberText(a.DesktopHeight));
+    inv.Print(u"ScreenMode: " + NumberText(a.ScreenMode));
+    inv.Print(u"Domain: " + a.Domain);
+    inv.Print(u"LastDate: " + a.LastDate);
+    inv.Print(u"Checked: " + std::u16string(BooleanText(a.Checked)));
+    inv.Print(u"Authentication: " + NumberText(a.Authentication));
+    inv.Print(u"Types: " + NumberText(a.Types));
+    inv.Print(u"Icons: " + NumberText(a.Icons));
     return kSuccess;
 }
 
 int Password(Invocation& inv, clsAccounts& s, std::int16_t p) {
-    inv.Print(WithoutZeroPadding(s.GetPasswordByPosition(p)));
+    const AccountRecord* a = s.At(p);
+    inv.Print(a != nullptr ? WithoutZeroPadding(s.PasswordOf(*a)) : u"");
     return kSuccess;
 }
-
-constexpr const char* kAddUsage =
-    "add [--type 0..4] --title T --address A [--user U] [--password P | --password-stdin] "
-    "[--domain D] [--auth 0|1|2] [--width W --height H | --fullscreen | --windowed] "
-    "[--mode2 | --no-mode2]";
-constexpr const char* kEditUsage =
-    "edit [--title T] [--address A] [--user U] [--password P | --password-stdin] [--domain D] "
-    "[--auth 0|1|2] [--width W] [--height H] [--fullscreen | --windowed] "
-    "[--mode2 | --no-mode2] N";
 
 std::optional<int> SmallCode(const std::u16string& text, int highest) {
     if (text.size() != 1 || text[0] < u'0' || text[0] > u'0' + highest) {
@@ -265,15 +252,9 @@ int PressOK(Invocation& inv, forms::frmNewAccountsModel& editor) {
     return editor.cmdOK_Click(prompt, SystemClock()) ? kSuccess : kFailed;
 }
 
-const std::set<std::string> kEditorFlags = {"--fullscreen", "--windowed", "--mode2", "--no-mode2",
-                                            "--password-stdin"};
-
 int Add(Invocation& inv) {
-    const auto a = ParseArgs(inv.args, kEditorFlags,
-                             {"--type", "--title", "--address", "--user", "--password", "--domain",
-                              "--auth", "--width", "--height"});
-    if (!a || !a->positional.empty() || !OptionsValid(*a)) {
-        return inv.Usage(kAddUsage);
+    if (!OptionsValid(inv.args)) {
+        return inv.Usage();
     }
     clsAccounts store(inv.profile);
     if (const auto refused = Open(inv, store, Access::kWrite)) {
@@ -284,7 +265,7 @@ int Add(Invocation& inv) {
     // A script names the account and its address itself: the sample ones are not wanted.
     editor.txtTitle.Text.clear();
     editor.txtAddress.Text.clear();
-    FillEditor(inv, *a, editor);
+    FillEditor(inv, inv.args, editor);
     const int status = PressOK(inv, editor);
     if (status == kSuccess) {
         inv.Print(NumberText(editor.SavedPosition));
@@ -293,25 +274,23 @@ int Add(Invocation& inv) {
 }
 
 int Edit(Invocation& inv) {
-    const auto a = ParseArgs(inv.args, kEditorFlags,
-                             {"--title", "--address", "--user", "--password", "--domain", "--auth",
-                              "--width", "--height"});
-    if (!a || a->positional.size() != 1 || !IsPositionText(a->positional[0]) || !OptionsValid(*a)) {
-        return inv.Usage(kEditUsage);
+    const ParsedArgs& a = inv.args;
+    if (!IsPositionText(a.positional[0]) || !OptionsValid(a)) {
+        return inv.Usage();
     }
     clsAccounts store(inv.profile);
     if (const auto refused = Open(inv, store, Access::kWrite)) {
         return *refused;
     }
-    const auto position = HeldPosition(store, a->positional[0]);
+    const auto position = HeldPosition(store, a.positional[0]);
     if (!position) {
-        return NoSuchAccount(inv, a->positional[0]);
+        return NoSuchAccount(inv, a.positional[0]);
     }
     forms::frmNewAccountsModel editor(store);
     editor.Form_Load();
     editor.FillFromAccount(*position);
     editor.Form_Activate();
-    FillEditor(inv, *a, editor);
+    FillEditor(inv, a, editor);
     return PressOK(inv, editor);
 }
 
@@ -321,15 +300,12 @@ int Edit(Invocation& inv) {
 // was imported (or there was nothing), 3 some accounts were saved and others skipped, 1 none
 // was imported (all skipped, or the commit did not save).
 int Import(Invocation& inv) {
-    const auto a = ParseArgs(inv.args, {}, {});
-    if (!a || a->positional.empty()) {
-        return inv.Usage("import FILE...");
-    }
     clsAccounts store(inv.profile);
     if (const auto refused = Open(inv, store, Access::kWrite)) {
         return *refused;
     }
-    const forms::ImportReport report = forms::ImportAccounts(store, a->positional, SystemClock());
+    const forms::ImportReport report =
+        forms::ImportAccounts(store, inv.args.positional, SystemClock());
     for (const std::u16string& line : forms::SkipLines(report)) {
         inv.Fail(line);
     }
@@ -344,14 +320,11 @@ int Import(Invocation& inv) {
 }
 
 int RemoveAccount(Invocation& inv, clsAccounts& s, std::int16_t p) {
-    // The connection file goes once the removal is on disk; the title names it.
-    std::u16string rdpFile;
-    const int status = CommitOn(inv, s, p, [&rdpFile](clsAccounts& store, std::int16_t at) {
-        rdpFile = basConnection::RdpFilePath(store, at);
-        store.Remove(at);
-    });
+    basConnection::AccountRemoval removal;
+    const int status = CommitOn(
+        inv, s, p, [&removal](clsAccounts& store, std::int16_t at) { removal.Apply(store, at); });
     if (status == kSuccess) {
-        basConnection::DeleteRdpFileAt(rdpFile);
+        removal.Finish();
     }
     return status;
 }
@@ -365,25 +338,18 @@ int Down(Invocation& inv, clsAccounts& s, std::int16_t p) {
 }
 
 int Check(Invocation& inv) {
-    const auto a = ParseArgs(inv.args, {}, {});
-    if (!a || a->positional.size() != 2 || !IsPositionText(a->positional[0]) ||
-        (a->positional[1] != u"on" && a->positional[1] != u"off")) {
-        return inv.Usage("check N on|off");
+    const ParsedArgs& a = inv.args;
+    if (a.positional[1] != u"on" && a.positional[1] != u"off") {
+        return inv.Usage();
     }
-    return WithPosition(inv, "check N on|off", 1, Access::kWrite,
-                        [](Invocation& i, clsAccounts& s, std::int16_t p) {
-                            const bool on = ParseArgs(i.args, {}, {})->positional[1] == u"on";
-                            return CommitOn(i, s, p, [on](clsAccounts& store, std::int16_t at) {
-                                store.UpdateChecked(at, on);
-                            });
-                        });
+    return WithPosition(inv, Access::kWrite, [](Invocation& i, clsAccounts& s, std::int16_t p) {
+        const bool on = i.args.positional[1] == u"on";
+        return CommitOn(i, s, p,
+                        [on](clsAccounts& store, std::int16_t at) { store.UpdateChecked(at, on); });
+    });
 }
 
 int ShowSettings(Invocation& inv) {
-    const auto a = ParseArgs(inv.args, {}, {});
-    if (!a || !a->positional.empty()) {
-        return inv.Usage("settings");
-    }
     clsAccounts store(inv.profile);
     if (const auto refused = Open(inv, store, Access::kRead)) {
         return *refused;
@@ -400,10 +366,6 @@ int ShowSettings(Invocation& inv) {
     inv.Print(u"QQGamePath=" + store.QQGamePath());
     return kSuccess;
 }
-
-constexpr const char* kSetUsage =
-    "set IsCloseAfterRun|IsDblClkRun|IsSaveRdpFile|IsMinSysTray|IsWindowTop True|False, "
-    "or set QQPath|TMPath|QQGamePath PATH";
 
 // The advanced settings' check box or path row that a `set` key names.
 struct SettingTarget {
@@ -459,19 +421,15 @@ int WithAdvancedSettings(Invocation& inv, Fill fill) {
 }
 
 int Set(Invocation& inv) {
-    const auto a = ParseArgs(inv.args, {}, {});
-    if (!a || a->positional.size() != 2) {
-        return inv.Usage(kSetUsage);
-    }
-    const std::u16string& key = a->positional[0];
-    const std::u16string& value = a->positional[1];
+    const std::u16string& key = inv.args.positional[0];
+    const std::u16string& value = inv.args.positional[1];
     const bool isPath = key == u"QQPath" || key == u"TMPath" || key == u"QQGamePath";
     const bool isSwitch = key == u"IsCloseAfterRun" || key == u"IsDblClkRun" ||
                           key == u"IsSaveRdpFile" || key == u"IsMinSysTray" ||
                           key == u"IsWindowTop";
     const std::optional<bool> switchValue = SwitchValue(value);
     if (!isPath && (!isSwitch || !switchValue)) {
-        return inv.Usage(kSetUsage);
+        return inv.Usage();
     }
     return WithAdvancedSettings(inv, [&](forms::frmAdvancedModel& dialog) -> std::optional<int> {
         const SettingTarget target = Target(dialog, key);
@@ -484,24 +442,12 @@ int Set(Invocation& inv) {
     });
 }
 
-constexpr const char* kSetPasswordUsage =
-    "set-password [--stdin]  (asks for the old password when one is set, then the new one and "
-    "its confirmation: typed at the terminal without echo, or with --stdin the next lines of "
-    "standard input; an empty new password removes a password that is set)";
-constexpr const char* kClearPasswordUsage =
-    "clear-password [--stdin]  (asks for the old password, at the terminal or with --stdin on "
-    "the next line of standard input)";
-
 int SetPassword(Invocation& inv) {
-    const auto a = ParseArgs(inv.args, {"--stdin"}, {});
-    if (!a || !a->positional.empty()) {
-        return inv.Usage(kSetPasswordUsage);
-    }
-    const bool fromInput = a->Has("--stdin");
+    const bool fromInput = inv.args.Has("--stdin");
     return WithAdvancedSettings(inv, [&](forms::frmAdvancedModel& dialog) -> std::optional<int> {
         // The panel opens in the set or the change state, as the password is.
         dialog.cmdSetPassword_Click();
-        if (dialog.txtOldPassword.Enabled) {
+        if (dialog.Panel == forms::PasswordPanel::kChangeOpen) {
             dialog.txtOldPassword.Text = ReadSecret(inv, fromInput, "旧的密码：");
         }
         dialog.txtNewPassword.Text = ReadSecret(inv, fromInput, "新的密码：");
@@ -511,62 +457,58 @@ int SetPassword(Invocation& inv) {
 }
 
 int ClearPassword(Invocation& inv) {
-    const auto a = ParseArgs(inv.args, {"--stdin"}, {});
-    if (!a || !a->positional.empty()) {
-        return inv.Usage(kClearPasswordUsage);
-    }
+    const bool fromInput = inv.args.Has("--stdin");
     return WithAdvancedSettings(inv, [&](forms::frmAdvancedModel& dialog) -> std::optional<int> {
-        if (dialog.cmdSetPassword.Caption != forms::kChangePasswordCaption) {
+        if (dialog.Panel != forms::PasswordPanel::kChangeClosed) {
             return kSuccess;  // no password is set: nothing to clear
         }
         // The change panel with the old password and an empty new one.
         dialog.cmdSetPassword_Click();
-        dialog.txtOldPassword.Text = ReadSecret(inv, a->Has("--stdin"), "旧的密码：");
+        dialog.txtOldPassword.Text = ReadSecret(inv, fromInput, "旧的密码：");
         return std::nullopt;
     });
 }
 
 }  // namespace
 
-int WithPosition(Invocation& inv, const char* usage, std::size_t extra, Access access,
+int WithPosition(Invocation& inv, Access access,
                  int (*work)(Invocation&, clsAccounts&, std::int16_t)) {
-    const auto a = ParseArgs(inv.args, {}, {});
-    if (!a || a->positional.size() != 1 + extra || !IsPositionText(a->positional[0])) {
-        return inv.Usage(usage);
+    const ParsedArgs& a = inv.args;
+    if (!IsPositionText(a.positional[0])) {
+        return inv.Usage();
     }
     clsAccounts store(inv.profile);
     if (const auto refused = Open(inv, store, access)) {
         return *refused;
     }
-    const auto position = HeldPosition(store, a->positional[0]);
+    const auto position = HeldPosition(store, a.positional[0]);
     if (!position) {
-        return NoSuchAccount(inv, a->positional[0]);
+        return NoSuchAccount(inv, a.positional[0]);
     }
     return work(inv, store, *position);
 }
 
-int WithAccount(Invocation& inv, const char* usage, Access access,
+int WithAccount(Invocation& inv, Access access,
                 int (*work)(Invocation&, clsAccounts&, std::int16_t)) {
-    const auto a = ParseArgs(inv.args, {}, {"--by-title"});
-    const auto title = a ? a->Value("--by-title") : std::nullopt;
-    if (!a || (title && !a->positional.empty()) ||
-        (!title && (a->positional.size() != 1 || !IsPositionText(a->positional[0])))) {
-        return inv.Usage(usage);
+    const ParsedArgs& a = inv.args;
+    const auto title = a.Value("--by-title");
+    if (!title && !IsPositionText(a.positional[0])) {
+        return inv.Usage();
     }
     clsAccounts store(inv.profile);
     if (const auto refused = Open(inv, store, access)) {
         return *refused;
     }
     if (!title) {
-        const auto position = HeldPosition(store, a->positional[0]);
+        const auto position = HeldPosition(store, a.positional[0]);
         if (!position) {
-            return NoSuchAccount(inv, a->positional[0]);
+            return NoSuchAccount(inv, a.positional[0]);
         }
         return work(inv, store, *position);
     }
     std::vector<std::int16_t> found;
     for (std::int16_t p = 1; p > 0 && p <= store.TotalAccounts(); ++p) {
-        if (store.GetTitleByPosition(p) == *title) {
+        if (const AccountRecord* a = store.At(p); a != nullptr && a->ShownTitle() == *title) {
             found.push_back(p);
         }
     }
@@ -588,32 +530,131 @@ std::optional<int> OpenAccounts(Invocation& inv, clsAccounts& store, Access acce
 }
 
 const std::vector<Command>& StoreCommands() {
+    using Need = OptionSpec::Need;
+    using Shown = OptionSpec::Shown;
+    // The account editor's boxes, as add and edit take them.
+    const OptionSpec type = {
+        .name = "--type",
+        .value = "0..4",
+        .help = "The type: 0 Remote Desktop, 1 web address, 2 QQ, 3 TM, 4 QQGame; the default 0."};
+    const OptionSpec title = {.name = "--title", .value = "T", .help = "The name the list shows."};
+    const OptionSpec address = {.name = "--address",
+                                .value = "A",
+                                .help = "The remote computer, web address or QQ number."};
+    const OptionSpec user = {
+        .name = "--user", .value = "U", .help = "The user name (a new account's: Administrator)."};
+    const OptionSpec password = {.name = "--password", .value = "P", .help = "The password."};
+    const OptionSpec passwordStdin = {
+        .name = "--password-stdin",
+        .help =
+            "The password from the next line of standard input, after the management "
+            "password's line when both are read.",
+        .shown = Shown::kOrPrevious};
+    const OptionSpec domain = {.name = "--domain", .value = "D", .help = "The domain."};
+    const OptionSpec auth = {.name = "--auth",
+                             .value = "0|1|2",
+                             .help =
+                                 "When the server's authentication fails: 0 connect all the "
+                                 "same, 1 warn, 2 do not connect."};
+    const OptionSpec width = {.name = "--width", .value = "W", .help = "The desktop's width."};
+    const OptionSpec height = {.name = "--height", .value = "H", .help = "The desktop's height."};
+    const OptionSpec fullscreen = {.name = "--fullscreen",
+                                   .help = "Full screen; the size stored is then 1024 x 768."};
+    const OptionSpec windowed = {
+        .name = "--windowed", .help = "In a window.", .shown = Shown::kOrPrevious};
+    const OptionSpec mode2 = {
+        .name = "--mode2",
+        .help = "Connection mode two; for QQ, TM and QQGame, an invisible login."};
+    const OptionSpec noMode2 = {
+        .name = "--no-mode2", .help = "Not connection mode two.", .shown = Shown::kOrPrevious};
+    // The same option, needed or shown otherwise.
+    const auto as = [](OptionSpec option, Need need, Shown shown) {
+        option.need = need;
+        option.shown = shown;
+        return option;
+    };
     static const std::vector<Command> commands = {
-        {"list", "", List},
-        {"find", "TEXT", Find},
-        {"show", "N | --by-title TITLE",
-         [](Invocation& i) {
-             return WithAccount(i, "show N | --by-title TITLE", Access::kRead, Show);
-         }},
-        {"password", "N | --by-title TITLE",
-         [](Invocation& i) {
-             return WithAccount(i, "password N | --by-title TITLE", Access::kRead, Password);
-         }},
-        {"add", kAddUsage + 4, Add},
-        {"import", "FILE...", Import},
-        {"edit", kEditUsage + 5, Edit},
-        {"remove", "N",
-         [](Invocation& i) {
-             return WithPosition(i, "remove N", 0, Access::kWrite, RemoveAccount);
-         }},
-        {"up", "N", [](Invocation& i) { return WithPosition(i, "up N", 0, Access::kWrite, Up); }},
-        {"down", "N",
-         [](Invocation& i) { return WithPosition(i, "down N", 0, Access::kWrite, Down); }},
-        {"check", "N on|off", Check},
-        {"settings", "", ShowSettings},
-        {"set", "KEY VALUE", Set},
-        {"set-password", kSetPasswordUsage + 13, SetPassword},
-        {"clear-password", kClearPasswordUsage + 15, ClearPassword},
+        {.name = "list",
+         .summary = "One line per account in position order: position, title, address, type "
+                    "code, checked (True/False), separated by tabs.",
+         .run = List},
+        {.name = "find",
+         .arguments = {{"TEXT"}},
+         .summary = "The accounts whose title or address contains TEXT, letter case ignored, as "
+                    "list shows them.",
+         .run = Find},
+        {.name = "show",
+         .options = {kByTitle},
+         .arguments = {{"N"}},
+         .summary = "The account at N, one Field: value line per field, the password shown as "
+                    "********.",
+         .run = [](Invocation& i) { return WithAccount(i, Access::kRead, Show); }},
+        {.name = "password",
+         .options = {kByTitle},
+         .arguments = {{"N"}},
+         .summary = "The password of the account at N, in clear.",
+         .run = [](Invocation& i) { return WithAccount(i, Access::kRead, Password); }},
+        {.name = "add",
+         // A new account is given its size or full screen.
+         .options = {type, as(title, Need::kByRules, Shown::kApart),
+                     as(address, Need::kByRules, Shown::kApart), user, password, passwordStdin,
+                     domain, auth, width, as(height, Need::kOptional, Shown::kWithPrevious),
+                     as(fullscreen, Need::kOptional, Shown::kOrPrevious), windowed, mode2, noMode2},
+         .summary = "A new account at the end of the list, by the account editor's rules; prints "
+                    "its position.",
+         .run = Add},
+        {.name = "import",
+         .arguments = {{"FILE", ArgumentSpec::Count::kMany}},
+         .summary = "One new account per connection file, Remmina profile or row of a CSV file; "
+                    "prints how many were added.",
+         .run = Import},
+        {.name = "edit",
+         .options = {title, address, user, password, passwordStdin, domain, auth, width, height,
+                     fullscreen, windowed, mode2, noMode2},
+         .arguments = {{"N"}},
+         .summary = "Changes the account at N as the editor's modify mode does; the password "
+                    "changes only when one is given.",
+         .run = Edit},
+        {.name = "remove",
+         .arguments = {{"N"}},
+         .summary = "Removes the account at N, its connection file first.",
+         .run = [](Invocation& i) { return WithPosition(i, Access::kWrite, RemoveAccount); }},
+        {.name = "up",
+         .arguments = {{"N"}},
+         .summary = "Moves the account at N up one place.",
+         .run = [](Invocation& i) { return WithPosition(i, Access::kWrite, Up); }},
+        {.name = "down",
+         .arguments = {{"N"}},
+         .summary = "Moves the account at N down one place.",
+         .run = [](Invocation& i) { return WithPosition(i, Access::kWrite, Down); }},
+        {.name = "check",
+         .arguments = {{"N"}, {"on|off"}},
+         .summary = "Ticks or clears the account at N.",
+         .run = Check},
+        {.name = "settings",
+         .summary = "The settings, one Key=value line each, LoginPwd shown as set or not set.",
+         .run = ShowSettings},
+        {.name = "set",
+         .arguments = {{"KEY"}, {"VALUE"}},
+         .summary = "Changes one setting.",
+         .forms = {"IsCloseAfterRun|IsDblClkRun|IsSaveRdpFile|IsMinSysTray|IsWindowTop True|False",
+                   "QQPath|TMPath|QQGamePath PATH"},
+         .run = Set},
+        {.name = "set-password",
+         .options = {{.name = "--stdin",
+                      .help = "The passwords from the next lines of standard input."}},
+         .summary = "Sets, changes or removes the management password.",
+         .note = "asks for the old password when one is set, then the new one and its "
+                 "confirmation: typed at the terminal without echo, or with --stdin the next "
+                 "lines of standard input; an empty new password removes a password that is set",
+         .run = SetPassword},
+        {.name = "clear-password",
+         .options = {{.name = "--stdin",
+                      .help = "The old password from the next line of standard input."}},
+         .summary = "Removes the management password.",
+         .note = "asks for the old password, at the terminal or with --stdin on the next line of "
+                 "standard input",
+         .run = ClearPassword},
     };
     return commands;
 }

@@ -1,7 +1,6 @@
 // Loading the accounts behind the management password gate, for every command table.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -24,16 +23,23 @@ enum class Access { kRead, kWrite };
 // (commands_store.cpp)
 std::optional<int> OpenAccounts(Invocation& inv, clsAccounts& store, Access access);
 
-// The commands that take one position N (and `extra` arguments after it): parses N, opens the
-// accounts behind the gate, refuses a position that no account holds, and hands over.
-int WithPosition(Invocation& inv, const char* usage, std::size_t extra, Access access,
+// The commands whose first argument is a position N: checks N, opens the accounts behind the
+// gate, refuses a position that no account holds, and hands over.
+int WithPosition(Invocation& inv, Access access,
                  int (*work)(Invocation&, clsAccounts&, std::int16_t));
+
+// --by-title TITLE, in place of a position N.
+inline constexpr OptionSpec kByTitle = {
+    .name = "--by-title",
+    .value = "TITLE",
+    .help = "The account with exactly this title, in place of N.",
+    .need = OptionSpec::Need::kInsteadOfArguments};
 
 // The commands that take one account by its position N or, with --by-title TITLE, by its exact
 // title (as the list shows it, trimmed): a title that no account has is refused
 // ("没有这个名称的账号：" and the title), and so is one that several accounts share, with their
 // positions.
-int WithAccount(Invocation& inv, const char* usage, Access access,
+int WithAccount(Invocation& inv, Access access,
                 int (*work)(Invocation&, clsAccounts&, std::int16_t));
 
 }  // namespace quillona::cli

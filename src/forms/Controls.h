@@ -33,6 +33,10 @@ struct LabelState {
     bool Visible = true;
 };
 
+// The mouse button a press or release was made with, by the codes the windows' mouse events
+// give (left 1, right 2, middle 4).
+enum class MouseButton { kNone = 0, kLeft = 1, kRight = 2, kMiddle = 4 };
+
 // A drop-down list: the selected entry (0-based) among fixed entries. A locked list shows its
 // entry but cannot be changed.
 struct ListState {

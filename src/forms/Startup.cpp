@@ -10,14 +10,14 @@ bool OpenAccountsForProgram(LiveAccounts& live, clsAccounts& store, Prompt& prom
     };
     const ReadResult read = live.Open();
     if (!read.ok) {
-        return refuse(read.error);
+        return refuse(read.Message());
     }
     if (read.Lossy()) {
         // Read-only, nothing will replace the file: there is nothing to keep aside.
         if (!live.ReadOnly()) {
-            const SaveResult kept = store.KeepSkippedOriginal(clock.Now());
+            const Outcome kept = store.KeepSkippedOriginal(clock.Now());
             if (!kept.ok) {
-                return refuse(kept.error);
+                return refuse(kept.Message());
             }
         }
         prompt.MessageBox(store.SkippedLinesMessage(), kAppTitle, PromptIcon::kWarning,

@@ -39,13 +39,14 @@ void frmAdvancedModel::Form_Load() {
     txtNewPassword = {};
     txtConfirm = {};
     txtOldPasswordGrey = false;
+    cmdSetPassword.Enabled = true;
     if (!s.HasManagementPassword()) {
-        cmdSetPassword = {true, kSetPasswordCaption};
+        SetPanel(PasswordPanel::kSetClosed);
         txtOldPasswordGrey = true;
         txtOldPassword.Enabled = false;
         lblOldPassword.Enabled = false;
     } else {
-        cmdSetPassword = {true, kChangePasswordCaption};
+        SetPanel(PasswordPanel::kChangeClosed);
     }
     ShowPanel(false, true);
     cmdBrowse = {false, u"浏览(&B)"};
@@ -109,22 +110,34 @@ void frmAdvancedModel::cmdClear_Click() {
 void frmAdvancedModel::cmdSetPassword_Click() {
     Focus = AdvancedFocus::kNone;
     SelectAll = false;
-    const std::u16string& state = cmdSetPassword.Caption;
-    if (state == kSetPasswordCaption) {
-        cmdSetPassword.Caption = kCancelSetCaption;
-        ShowPanel(true, lblTips.Visible);
-        Focus = AdvancedFocus::kNewPassword;
-    } else if (state == kCancelSetCaption) {
-        cmdSetPassword.Caption = kSetPasswordCaption;
-        ShowPanel(false, lblTips.Visible);
-    } else if (state == kChangePasswordCaption) {
-        cmdSetPassword.Caption = kCancelChangeCaption;
-        ShowPanel(true, true);
-        Focus = AdvancedFocus::kOldPassword;
-    } else if (state == kCancelChangeCaption) {
-        cmdSetPassword.Caption = kChangePasswordCaption;
-        ShowPanel(false, false);
+    switch (Panel) {
+        case PasswordPanel::kSetClosed:
+            SetPanel(PasswordPanel::kSetOpen);
+            ShowPanel(true, lblTips.Visible);
+            Focus = AdvancedFocus::kNewPassword;
+            break;
+        case PasswordPanel::kSetOpen:
+            SetPanel(PasswordPanel::kSetClosed);
+            ShowPanel(false, lblTips.Visible);
+            break;
+        case PasswordPanel::kChangeClosed:
+            SetPanel(PasswordPanel::kChangeOpen);
+            ShowPanel(true, true);
+            Focus = AdvancedFocus::kOldPassword;
+            break;
+        case PasswordPanel::kChangeOpen:
+            SetPanel(PasswordPanel::kChangeClosed);
+            ShowPanel(false, false);
+            break;
     }
+}
+
+void frmAdvancedModel::SetPanel(PasswordPanel panel) {
+    Panel = panel;
+    cmdSetPassword.Caption = panel == PasswordPanel::kSetClosed    ? kSetPasswordCaption
+                             : panel == PasswordPanel::kSetOpen    ? kCancelSetCaption
+                             : panel == PasswordPanel::kChangeOpen ? kCancelChangeCaption
+                                                                   : kChangePasswordCaption;
 }
 
 std::optional<std::u16string> frmAdvancedModel::NewPasswordRefusal() const {
@@ -145,7 +158,7 @@ bool frmAdvancedModel::cmdOK_Click(Prompt& prompt) {
         return false;
     };
     std::u16string loginPwd = s.LoginPwd;
-    if (cmdSetPassword.Caption == kCancelSetCaption) {
+    if (Panel == PasswordPanel::kSetOpen) {
         if (txtNewPassword.Text.empty()) {
             return refuse(kNoNewPassword, kNoNewPasswordTitle, PromptIcon::kInformation,
                           AdvancedFocus::kNewPassword, false);
@@ -159,7 +172,7 @@ bool frmAdvancedModel::cmdOK_Click(Prompt& prompt) {
                           AdvancedFocus::kNewPassword, true);
         }
         loginPwd = basMD5::MD5Digest(txtNewPassword.Text, 32);
-    } else if (cmdSetPassword.Caption == kCancelChangeCaption) {
+    } else if (Panel == PasswordPanel::kChangeOpen) {
         if (basMD5::MD5Digest(txtOldPassword.Text, 32) != s.LoginPwd) {
             return refuse(kWrongOldPassword, kWrongOldPasswordTitle, PromptIcon::kError,
                           AdvancedFocus::kOldPassword, true);

@@ -46,6 +46,9 @@ struct ParameterRow {
 // The controls the window gives the focus to.
 enum class AdvancedFocus { kNone, kOldPassword, kNewPassword };
 
+// The management password panel's four states; cmdSetPassword's caption shows the state.
+enum class PasswordPanel { kSetClosed, kSetOpen, kChangeClosed, kChangeOpen };
+
 class frmAdvancedModel {
   public:
     explicit frmAdvancedModel(clsAccounts& store) : store_(store) {}
@@ -56,6 +59,7 @@ class frmAdvancedModel {
     std::array<ParameterRow, 3> lvParameter;
     int SelectedRow = 0;  // 0: none
     ControlState cmdBrowse, cmdClear, cmdSetPassword;
+    PasswordPanel Panel = PasswordPanel::kSetClosed;
     TextBoxState txtOldPassword, txtNewPassword, txtConfirm;
     bool txtOldPasswordGrey = false;  // the grey back colour of the set states
     LabelState lblOldPassword, lblNewPassword, lblConfirm, lblTips;
@@ -85,6 +89,8 @@ class frmAdvancedModel {
 
   private:
     void ShowPanel(bool shown, bool tips);
+    // The panel's state and the caption that shows it.
+    void SetPanel(PasswordPanel panel);
     // Why the new management password cannot be kept, or nothing.
     std::optional<std::u16string> NewPasswordRefusal() const;
 

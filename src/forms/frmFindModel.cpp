@@ -22,8 +22,9 @@ bool ContainsIgnoringCase(std::u16string_view text, std::u16string_view part) {
 }
 
 bool AccountMatches(const clsAccounts& store, std::int16_t position, std::u16string_view part) {
-    return ContainsIgnoringCase(store.GetTitleByPosition(position), part) ||
-           ContainsIgnoringCase(store.GetAddressByPosition(position), part);
+    const AccountRecord* account = store.At(position);
+    return account != nullptr && (ContainsIgnoringCase(account->ShownTitle(), part) ||
+                                  ContainsIgnoringCase(account->Address, part));
 }
 
 std::int16_t FindAccount(const clsAccounts& store, std::u16string_view part, std::int16_t from,
@@ -101,8 +102,8 @@ bool frmFindModel::Find(bool forward) {
 
 // As a left click on the row: pressed, then released over it.
 void frmFindModel::Select(std::int16_t row) {
-    main_.lvAccounts_MouseDown(row, 1);
-    main_.lvAccounts_MouseUp(row, 1);
+    main_.lvAccounts_MouseDown(row, MouseButton::kLeft);
+    main_.lvAccounts_MouseUp(row, MouseButton::kLeft);
 }
 
 }  // namespace quillona::forms

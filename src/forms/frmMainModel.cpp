@@ -77,7 +77,7 @@ void frmMainModel::Form_Load() {
 
 bool frmMainModel::AnyChecked() const {
     for (std::int16_t p = 1; p > 0 && p <= store_.TotalAccounts(); ++p) {
-        if (store_.GetCheckedByPosition(p)) {
+        if (const AccountRecord* account = store_.At(p); account != nullptr && account->Checked) {
             return true;
         }
     }
@@ -160,14 +160,14 @@ void frmMainModel::lvAccounts_SelectionChanged(std::int16_t row) {
     ApplySelection();
 }
 
-void frmMainModel::lvAccounts_MouseDown(std::int16_t row, int) {
+void frmMainModel::lvAccounts_MouseDown(std::int16_t row, MouseButton) {
     if (row == 0) {
         lvAccounts_SelectionChanged(0);
         cmdConnection.Enabled = false;
     }
 }
 
-MainCommand frmMainModel::lvAccounts_MouseUp(std::int16_t row, int button) {
+MainCommand frmMainModel::lvAccounts_MouseUp(std::int16_t row, MouseButton button) {
     if (row == 0) {
         lvAccounts_SelectionChanged(0);
         return MainCommand::kNone;
@@ -176,7 +176,8 @@ MainCommand frmMainModel::lvAccounts_MouseUp(std::int16_t row, int button) {
     if (HasSelection()) {
         cmdConnection.Enabled = true;
     }
-    return HasSelection() && button == 2 ? MainCommand::kPopupAccountMenu : MainCommand::kNone;
+    return HasSelection() && button == MouseButton::kRight ? MainCommand::kPopupAccountMenu
+                                                           : MainCommand::kNone;
 }
 
 void frmMainModel::lvAccounts_ItemCheck(std::int16_t row, bool checked) {
@@ -230,14 +231,11 @@ void frmMainModel::cmdRemove_Click() {
                            PromptButtons::kYesNo) != PromptAnswer::kYes) {
         return;
     }
-    // The connection file goes once the removal is on disk: a failed save leaves both.
-    std::u16string rdpFile;
-    const CommitResult result = CommitOn(SelectedRow, [&rdpFile](clsAccounts& s, std::int16_t at) {
-        rdpFile = basConnection::RdpFilePath(s, at);
-        s.Remove(at);
-    });
+    basConnection::AccountRemoval removal;
+    const CommitResult result = CommitOn(
+        SelectedRow, [&removal](clsAccounts& s, std::int16_t at) { removal.Apply(s, at); });
     if (result.Saved()) {
-        basConnection::DeleteRdpFileAt(rdpFile);
+        removal.Finish();
     }
     RefreshAccounts(0);
 }
@@ -273,8 +271,7 @@ void frmMainModel::Move(int direction) {
 }
 
 MainCommand frmMainModel::cmdAdvanced_Click() {
-    return cmdAdvanced.Caption == kTools ? MainCommand::kOpenEncryption
-                                         : MainCommand::kOpenAdvanced;
+    return toolsShown_ ? MainCommand::kOpenEncryption : MainCommand::kOpenAdvanced;
 }
 
 MainCommand frmMainModel::cmdOption_Click() {
@@ -283,7 +280,8 @@ MainCommand frmMainModel::cmdOption_Click() {
     }
     cmdOption.Enabled = false;
     sliding_ = true;
-    if (cmdOption.Caption == kOptionOut) {
+    toolsShown_ = !toolsShown_;
+    if (toolsShown_) {
         cmdOption.Caption = kOptionBack;
         cmdAdvanced.Caption = kTools;
         cmdConnection.Enabled = false;
@@ -330,20 +328,20 @@ MainCommand frmMainModel::mnuExit_Click() {
     return QueryClose() ? MainCommand::kEndProgram : MainCommand::kNone;
 }
 
-MainCommand frmMainModel::Form_MouseDown(int button) {
-    if (button != 2) {
+MainCommand frmMainModel::Form_MouseDown(MouseButton button) {
+    if (button != MouseButton::kRight) {
         return MainCommand::kNone;
     }
     menu.FromWindow();
     return MainCommand::kPopupToolMenu;
 }
 
-MainCommand frmMainModel::stMinSysTray_MouseDown(int button) {
-    if (button == 2) {
+MainCommand frmMainModel::stMinSysTray_MouseDown(MouseButton button) {
+    if (button == MouseButton::kRight) {
         menu.FromTray();
         return MainCommand::kPopupToolMenu;
     }
-    return button == 1 ? MainCommand::kRestore : MainCommand::kNone;
+    return button == MouseButton::kLeft ? MainCommand::kRestore : MainCommand::kNone;
 }
 
 void frmMainModel::mnuSaveRDP_Click() {

@@ -125,8 +125,8 @@ class frmMainModel {
     void lvAccounts_SelectionChanged(std::int16_t row);
     // Mouse events on the list; row is the row under the mouse (0: empty space), button 1
     // left, 2 right.
-    void lvAccounts_MouseDown(std::int16_t row, int button);
-    MainCommand lvAccounts_MouseUp(std::int16_t row, int button);
+    void lvAccounts_MouseDown(std::int16_t row, MouseButton button);
+    MainCommand lvAccounts_MouseUp(std::int16_t row, MouseButton button);
     void lvAccounts_ItemCheck(std::int16_t row, bool checked);
     MainCommand lvAccounts_DblClick();
 
@@ -148,8 +148,8 @@ class frmMainModel {
     bool QueryClose();
 
     // A right click on the window's background; a button pressed on the tray icon.
-    MainCommand Form_MouseDown(int button);
-    MainCommand stMinSysTray_MouseDown(int button);
+    MainCommand Form_MouseDown(MouseButton button);
+    MainCommand stMinSysTray_MouseDown(MouseButton button);
 
     // The account menu's items (on the selected row) and the tool menu's.
     bool mnuConnection_Click() { return cmdConnection_Click(); }
@@ -189,6 +189,7 @@ class frmMainModel {
     clsAccounts& store_;
     Prompt& prompt_;
     bool sliding_ = false;
+    bool toolsShown_ = false;  // the tools panel is out (cmdOption reads "选项(&O) <<")
     int slideDirection_ = 0;
     std::uint64_t listGeneration_ = 0;
     std::optional<AccountIdentity> selected_;  // the selected row's account

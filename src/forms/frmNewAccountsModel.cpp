@@ -1,6 +1,5 @@
 #include "forms/frmNewAccountsModel.h"
 
-#include <filesystem>
 #include <optional>
 #include <system_error>
 
@@ -9,7 +8,6 @@
 #include "crypto/clsAES.h"
 #include "launch/SafeTitle.h"
 #include "launch/basConnection.h"
-#include "platform/files.h"
 #include "store/AccountFields.h"
 #include "store/ValueText.h"
 #include "store/clsAccounts.h"
@@ -44,6 +42,8 @@ void frmNewAccountsModel::Form_Load() {
     cmLinkType = {};
     lblTitle = u"Title";
     lblUpdate = u"Update";
+    Mode = EditorMode::kAdd;
+    UpdatePosition = 0;
     filledTitle_.clear();
     filledAddress_.clear();
     shown_.reset();
@@ -57,20 +57,25 @@ void frmNewAccountsModel::Form_Load() {
 void frmNewAccountsModel::FillFromAccount(std::int16_t p) {
     // The caption first: the type selected below must not bring the add mode's defaults back.
     Caption = kModifyCaption;
-    txtTitle.Text = store_.GetTitleByPosition(p);
-    cbAuthentication.ListIndex = store_.GetAuthenticationByPosition(p);
-    txtUsername.Text = store_.GetUsernameByPosition(p);
-    txtAddress.Text = store_.GetAddressByPosition(p);
-    txtDomain.Text = store_.GetDomainByPosition(p);
+    Mode = EditorMode::kModify;
+    // A position no account holds fills what the store's getters give for one.
+    const AccountRecord* held = store_.At(p);
+    const AccountRecord account = held != nullptr ? *held : AccountRecord();
+    txtTitle.Text = account.ShownTitle();
+    cbAuthentication.ListIndex = account.Authentication;
+    txtUsername.Text = account.Username;
+    txtAddress.Text = account.Address;
+    txtDomain.Text = account.Domain;
     txtPassword.Text = kPasswordPlaceholder;
-    txtDesktopWidth.Text = NumberText(store_.GetWidthByPosition(p));
-    txtDesktopHeight.Text = NumberText(store_.GetHeightByPosition(p));
-    cmLinkType.ListIndex = store_.GetTypesByPosition(p);
+    txtDesktopWidth.Text = NumberText(account.DesktopWidth);
+    txtDesktopHeight.Text = NumberText(account.DesktopHeight);
+    cmLinkType.ListIndex = account.Types;
     ApplyType(false);
-    chkScreen.Value = store_.GetScreenByPosition(p) == 2;
+    chkScreen.Value = account.ScreenMode == 2;
     chkScreen_Click();
-    chkIcons.Value = store_.GetIconsByPosition(p) == 1;
+    chkIcons.Value = account.Icons == 1;
     lblUpdate = NumberText(p);
+    UpdatePosition = p;
     lblTitle = txtTitle.Text;
     shown_ = store_.IdentityAt(p);
 }
@@ -139,7 +144,7 @@ void frmNewAccountsModel::txtDesktopHeight_Change() {
 }
 
 void frmNewAccountsModel::txtPassword_GotFocus() {
-    if (Caption == kModifyCaption && !PasswordChanged) {
+    if (Mode == EditorMode::kModify && !PasswordChanged) {
         txtPassword.Text.clear();
         PasswordChanged = true;
     }
@@ -204,12 +209,11 @@ bool frmNewAccountsModel::cmdOK_Click(Prompt& prompt, const Clock& clock) {
         }
         position = static_cast<std::int16_t>(store_.TotalAccounts() + 1);
     } else {
-        const auto p = TextToInt16(lblUpdate);
-        if (!p || *p < 1 || *p > store_.TotalAccounts()) {
+        if (UpdatePosition < 1 || UpdatePosition > store_.TotalAccounts()) {
             prompt.MessageBox(kBadSettings, kAppTitle, PromptIcon::kError, PromptButtons::kOk);
             return false;
         }
-        position = *p;
+        position = UpdatePosition;
     }
     clsAES aes;
     AccountRecord account;
@@ -239,7 +243,7 @@ bool frmNewAccountsModel::cmdOK_Click(Prompt& prompt, const Clock& clock) {
         position = at;
         if (!newPassword) {
             account.Password =
-                aes.EncryptString(s.GetPasswordByPosition(position), kAccountPasswordKey);
+                aes.EncryptString(s.PasswordOf(*s.At(position)), kAccountPasswordKey);
         }
         oldFile = basConnection::RdpFilePath(s, position);
         s.UpdateByPosition(position, account);
@@ -263,13 +267,7 @@ bool frmNewAccountsModel::cmdOK_Click(Prompt& prompt, const Clock& clock) {
         return refuse(kListFull);
     }
     if (!adding) {
-        // The connection file saved under the old name goes, unless one has the new name.
-        std::error_code ec;
-        if (!oldFile.empty() && !newFile.empty() &&
-            std::filesystem::exists(platform::ToNativePath(oldFile), ec) &&
-            !std::filesystem::exists(platform::ToNativePath(newFile), ec)) {
-            std::filesystem::remove(platform::ToNativePath(oldFile), ec);
-        }
+        basConnection::RetireRenamedRdpFile(oldFile, newFile);
     }
     SavedPosition = position;
     return true;

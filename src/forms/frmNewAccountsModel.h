@@ -48,6 +48,10 @@ inline constexpr std::array<std::u16string_view, 3> kAuthentications = {
 // The controls the window gives the focus to.
 enum class EditorFocus { kNone, kTitle, kPassword };
 
+// Add mode makes a new account; modify mode changes the one the editor was filled from. The
+// caption shows the mode ("新建连接", "账号属性").
+enum class EditorMode { kAdd, kModify };
+
 class frmNewAccountsModel {
   public:
     explicit frmNewAccountsModel(clsAccounts& store) : store_(store) {}
@@ -59,7 +63,9 @@ class frmNewAccountsModel {
     CheckBoxState chkScreen, chkIcons;
     LabelState Label2;
     std::u16string lblTitle = u"Title";    // modify mode: the title when the editor opened
-    std::u16string lblUpdate = u"Update";  // modify mode: the account's position
+    std::u16string lblUpdate = u"Update";  // modify mode: the account's position, as text
+    EditorMode Mode = EditorMode::kAdd;
+    std::int16_t UpdatePosition = 0;  // modify mode: the account's position
     bool PasswordChanged = false;
     bool TopMost = false;  // the window stays above others (IsWindowTop)
 
@@ -76,7 +82,7 @@ class frmNewAccountsModel {
     void FillFromAccount(std::int16_t position);
     void Form_Activate();
 
-    bool IsAddMode() const { return Caption == kAddCaption; }
+    bool IsAddMode() const { return Mode == EditorMode::kAdd; }
 
     // cmLinkType's selection was changed (to cmLinkType.ListIndex): shows, hides, enables and
     // relabels the fields. Choosing Remote Desktop in add mode puts the default name and the

@@ -29,23 +29,25 @@ void Refuse(LaunchHost& host, std::u16string text) {
     host.prompt.MessageBox(text, kAppTitle, PromptIcon::kError, PromptButtons::kOk);
 }
 
-bool StartRemoteDesktop(LaunchHost& host, std::int16_t position) {
+bool StartRemoteDesktop(LaunchHost& host, const AccountRecord& account) {
     clsAccounts& accounts = host.accounts;
-    if (!IsSafeTitle(accounts.GetTitleByPosition(position))) {
+    if (!IsSafeTitle(account.ShownTitle())) {
         Inform(host, kUnsafeTitleMessage, kHintTitle);
         return false;
     }
+    // Deciphered once, for the connection file and the client, and wiped after both.
+    std::u16string password = WithoutZeroPadding(accounts.PasswordOf(account));
     const basConnection::RdpFileWrite file =
-        basConnection::WriteRdpFile(accounts, position, host.binding);
+        basConnection::WriteRdpFile(account, password, accounts.ConnectionFolder(), host.binding);
     if (!file.ok) {
+        password.assign(password.size(), u'\0');
         if (!file.error.empty()) {
             Refuse(host, file.error);
         }
         return false;
     }
-    std::u16string password = WithoutZeroPadding(accounts.GetPasswordByPosition(position));
     platform::StartRequest request =
-        platform::RemoteDesktopRequest(file.path, accounts.GetDomainByPosition(position), password);
+        platform::RemoteDesktopRequest(file.path, account.Domain, password);
     password.assign(password.size(), u'\0');
     const bool started = host.processes.Start(request).has_value();
     request.input.assign(request.input.size(), '\0');
@@ -63,32 +65,29 @@ bool StartRemoteDesktop(LaunchHost& host, std::int16_t position) {
     return true;
 }
 
-bool StartWeb(LaunchHost& host, std::int16_t position) {
-    std::u16string address = host.accounts.GetAddressByPosition(position);
-    if (address.size() < 5) {
+bool StartWeb(LaunchHost& host, const AccountRecord& account) {
+    const auto address = WebAddress(account);
+    if (!address) {
         Inform(host, u"请设置正确的连接URL", kHintTitle);
         return false;
     }
-    if (address.substr(0, 8).find(u"://") == std::u16string::npos) {
-        address = u"http://" + address;
-    }
-    if (!host.processes.OpenWithShell(address)) {
-        Refuse(host, kOpenFailedMessage + address);
+    if (!host.processes.OpenWithShell(*address)) {
+        Refuse(host, kOpenFailedMessage + *address);
         return false;
     }
     return true;
 }
 
-bool StartMessenger(LaunchHost& host, std::int16_t position, std::int16_t type) {
+bool StartMessenger(LaunchHost& host, const AccountRecord& account) {
     std::u16string failed;
-    if (host.accounts.RunByPosition(position, type, host.processes, &failed)) {
+    if (host.accounts.RunAccount(account, account.Types, host.processes, &failed)) {
         return true;
     }
     if (!failed.empty()) {
         Refuse(host, kStartFailedMessage + failed);
         return false;
     }
-    switch (type) {
+    switch (account.Types) {
         case kTypeQQ:
             Inform(host, u"请在设定里设置QQ程序所在路径！", u"找不到QQ程序");
             break;
@@ -106,22 +105,34 @@ bool StartMessenger(LaunchHost& host, std::int16_t position, std::int16_t type) 
 
 }  // namespace
 
+std::optional<std::u16string> WebAddress(const AccountRecord& account) {
+    if (account.Address.size() < 5) {
+        return std::nullopt;
+    }
+    if (account.Address.substr(0, 8).find(u"://") == std::u16string::npos) {
+        return u"http://" + account.Address;
+    }
+    return account.Address;
+}
+
 bool ConnectSelected(LaunchHost& host, std::int16_t position) {
     clsAccounts& accounts = host.accounts;
-    if (position < 1 || position > accounts.TotalAccounts()) {
+    const AccountRecord* held = accounts.At(position);
+    if (held == nullptr || position < 1 || position > accounts.TotalAccounts()) {
         return false;
     }
-    const std::int16_t type = accounts.GetTypesByPosition(position);
+    // The account as it is now: the commit of its date below may read the file again.
+    const AccountRecord account = *held;
     bool started = false;
-    switch (type) {
+    switch (account.Types) {
         case kTypeRemoteDesktop:
-            started = StartRemoteDesktop(host, position);
+            started = StartRemoteDesktop(host, account);
             break;
         case kTypeWeb:
-            started = StartWeb(host, position);
+            started = StartWeb(host, account);
             break;
         default:
-            started = StartMessenger(host, position, type);
+            started = StartMessenger(host, account);
             break;
     }
     if (!started) {

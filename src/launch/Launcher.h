@@ -7,11 +7,14 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "app/Host.h"
 #include "app/Prompt.h"
 #include "platform/data_protection.h"
 #include "platform/process.h"
+#include "store/AccountRecord.h"
 
 namespace quillona {
 
@@ -54,5 +57,10 @@ inline constexpr char16_t kOpenFailedMessage[] = u"无法打开网址：";
 // A Remote Desktop start leaves its connection file for the client to read; the host's later
 // work deletes or empties it after kClientReadTime, and at once when the client did not start.
 bool ConnectSelected(LaunchHost& host, std::int16_t position);
+
+// The address a web account opens: its own, with "http://" before it when none of its first
+// eight characters begins "://"; nothing for an address shorter than five characters
+// ("请设置正确的连接URL").
+std::optional<std::u16string> WebAddress(const AccountRecord& account);
 
 }  // namespace quillona

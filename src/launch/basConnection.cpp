@@ -74,36 +74,28 @@ std::u16string RdpTemplate() {
     return text;
 }
 
-std::u16string RdpText(const clsAccounts& accounts, std::int16_t position,
+std::u16string RdpText(const AccountRecord& account, std::u16string_view password,
                        const platform::MachineBinding& binding) {
-    // The stored password carries the cipher's zero padding, which is no part of it.
-    std::u16string password = WithoutZeroPadding(accounts.GetPasswordByPosition(position));
-    std::u16string blob = clsCryptData(binding).EncryptString(password);
-    password.assign(password.size(), u'\0');
-
+    const std::u16string blob = clsCryptData(binding).EncryptString(std::u16string(password));
     std::u16string text = RdpTemplate();
-    ReplaceAll(text, u"$screenmode$", NumberText(accounts.GetScreenByPosition(position)));
-    ReplaceAll(text, u"$desktopwidth$", NumberText(accounts.GetWidthByPosition(position)));
-    ReplaceAll(text, u"$desktopheight$", NumberText(accounts.GetHeightByPosition(position)));
-    ReplaceAll(text, u"$fulladdress$", accounts.GetAddressByPosition(position));
-    ReplaceAll(text, u"$username$", accounts.GetUsernameByPosition(position));
+    ReplaceAll(text, u"$screenmode$", NumberText(account.ScreenMode));
+    ReplaceAll(text, u"$desktopwidth$", NumberText(account.DesktopWidth));
+    ReplaceAll(text, u"$desktopheight$", NumberText(account.DesktopHeight));
+    ReplaceAll(text, u"$fulladdress$", account.Address);
+    ReplaceAll(text, u"$username$", account.Username);
     ReplaceAll(text, u"$password$", blob);
-    ReplaceAll(text, u"$domain$", accounts.GetDomainByPosition(position));
-    ReplaceAll(text, u"$authentication$",
-               NumberText(accounts.GetAuthenticationByPosition(position)));
+    ReplaceAll(text, u"$domain$", account.Domain);
+    ReplaceAll(text, u"$authentication$", NumberText(account.Authentication));
     return text;
 }
 
-std::u16string RdpFilePath(const clsAccounts& accounts, std::int16_t position) {
-    if (!HoldsAccount(accounts, position)) {
-        return {};
-    }
-    const std::u16string title = accounts.GetTitleByPosition(position);
+std::u16string RdpFilePath(const AccountRecord& account, std::u16string_view connectionFolder) {
+    const std::u16string title = account.ShownTitle();
     if (!IsSafeTitle(title)) {
         return {};
     }
     // The folder made absolute, so that the file's path does not depend on where it is used.
-    const std::filesystem::path given = platform::ToNativePath(accounts.ConnectionFolder());
+    const std::filesystem::path given = platform::ToNativePath(connectionFolder);
     std::error_code ec;
     std::filesystem::path folder = std::filesystem::absolute(given, ec);
     if (ec) {
@@ -114,10 +106,11 @@ std::u16string RdpFilePath(const clsAccounts& accounts, std::int16_t position) {
                                           platform::FromNativePath(folder));
 }
 
-RdpFileWrite WriteRdpFile(const clsAccounts& accounts, std::int16_t position,
+RdpFileWrite WriteRdpFile(const AccountRecord& account, std::u16string_view password,
+                          std::u16string_view connectionFolder,
                           const platform::MachineBinding& binding) {
     RdpFileWrite result;
-    result.path = RdpFilePath(accounts, position);
+    result.path = RdpFilePath(account, connectionFolder);
     if (result.path.empty()) {
         return result;
     }
@@ -126,7 +119,7 @@ RdpFileWrite WriteRdpFile(const clsAccounts& accounts, std::int16_t position,
         result.error = kRdpFileWriteMessage + result.path + u": " + platform::kNotRegularFile;
         return result;
     }
-    std::u16string text = RdpText(accounts, position, binding);
+    std::u16string text = RdpText(account, password, binding);
     std::string bytes = platform::ToAnsi(text) + "\r\n";
     text.assign(text.size(), u'\0');
     platform::FileReplacement out(file);
@@ -135,6 +128,37 @@ RdpFileWrite WriteRdpFile(const clsAccounts& accounts, std::int16_t position,
     if (!result.ok) {
         result.error = kRdpFileWriteMessage + out.Error();
     }
+    return result;
+}
+
+std::u16string RdpText(const clsAccounts& accounts, std::int16_t position,
+                       const platform::MachineBinding& binding) {
+    const AccountRecord* account = accounts.At(position);
+    const AccountRecord none;
+    std::u16string password =
+        account != nullptr ? WithoutZeroPadding(accounts.PasswordOf(*account)) : u"";
+    std::u16string text = RdpText(account != nullptr ? *account : none, password, binding);
+    password.assign(password.size(), u'\0');
+    return text;
+}
+
+std::u16string RdpFilePath(const clsAccounts& accounts, std::int16_t position) {
+    const AccountRecord* account = accounts.At(position);
+    if (account == nullptr || !HoldsAccount(accounts, position)) {
+        return {};
+    }
+    return RdpFilePath(*account, accounts.ConnectionFolder());
+}
+
+RdpFileWrite WriteRdpFile(const clsAccounts& accounts, std::int16_t position,
+                          const platform::MachineBinding& binding) {
+    const AccountRecord* account = accounts.At(position);
+    if (account == nullptr || !HoldsAccount(accounts, position)) {
+        return {};
+    }
+    std::u16string password = WithoutZeroPadding(accounts.PasswordOf(*account));
+    RdpFileWrite result = WriteRdpFile(*account, password, accounts.ConnectionFolder(), binding);
+    password.assign(password.size(), u'\0');
     return result;
 }
 
@@ -152,6 +176,23 @@ void RetireRdpFile(const std::u16string& path, bool remove) {
     platform::FileReplacement empty(file);
     if (!(empty.Open() && empty.Commit())) {
         std::filesystem::remove(file, ec);  // a file that cannot be emptied goes
+    }
+}
+
+void AccountRemoval::Apply(clsAccounts& accounts, std::int16_t position) {
+    file_ = RdpFilePath(accounts, position);
+    accounts.Remove(position);
+}
+
+void AccountRemoval::Finish() const {
+    DeleteRdpFileAt(file_);
+}
+
+void RetireRenamedRdpFile(const std::u16string& oldFile, const std::u16string& newFile) {
+    std::error_code ec;
+    if (!oldFile.empty() && !newFile.empty() &&
+        !std::filesystem::exists(platform::ToNativePath(newFile), ec)) {
+        DeleteRdpFileAt(oldFile);
     }
 }
 

@@ -32,6 +32,16 @@ struct AccountRecord {
     std::int16_t Icons = 0;
 
     bool operator==(const AccountRecord&) const = default;
+
+    // The title as the list shows it and the connection file is named: without leading and
+    // trailing spaces (the stored title keeps them).
+    std::u16string ShownTitle() const {
+        const std::size_t first = Title.find_first_not_of(u' ');
+        if (first == std::u16string::npos) {
+            return {};
+        }
+        return Title.substr(first, Title.find_last_not_of(u' ') - first + 1);
+    }
 };
 
 // What makes an account the same account to two writers of the file: its title, address,

@@ -331,16 +331,17 @@ ReadResult clsAccounts::ReadAccounts(std::u16string_view qqInstallDir,
     keptOriginal_.clear();
     platform::FileRead file = platform::ReadFileBytes(platform::ToNativePath(AccountsFilePath()));
     if (file.status == platform::ReadStatus::kMissing) {
-        return {};
+        return Outcome::Success();
     }
     if (file.status == platform::ReadStatus::kFailed) {
-        return {false, kUnreadableFileMessage + file.error, 0};
+        return Outcome::Failure(kUnreadableFileMessage, file.error);
     }
     // Deciphered where it lies: the file's bytes are not needed again but when lines were
     // skipped, and the cipher, run again, gives them back.
     const auto read = LoadDecipheredBytes(file.bytes);
     if (!read) {
-        return {false, kUnreadableFileMessage + AccountsFilePath() + u": " + kCodePageFailure, 0};
+        return Outcome::Failure(kUnreadableFileMessage,
+                                AccountsFilePath() + u": " + kCodePageFailure);
     }
     skippedLines_ = read->skipped;
     undecodableLines_ = read->undecodable;
@@ -349,12 +350,15 @@ ReadResult clsAccounts::ReadAccounts(std::u16string_view qqInstallDir,
         rc4.EncryptByte(file.bytes, kAccountsFileKey);
         skippedOriginal_ = std::move(file.bytes);
     }
-    return {true, {}, skippedLines_, undecodableLines_};
+    ReadResult result = Outcome::Success();
+    result.skippedLines = skippedLines_;
+    result.undecodableLines = undecodableLines_;
+    return result;
 }
 
 SaveResult clsAccounts::KeepSkippedOriginal(const std::tm& now) {
     if ((skippedLines_ == 0 && undecodableLines_ == 0) || !keptOriginal_.empty()) {
-        return {};
+        return Outcome::Success();
     }
     // Accounts.dat.unreadable-20261212-0930, with -2, -3... when that name is taken. A copy
     // kept before, even one made a moment ago by another writer, is never replaced.
@@ -373,13 +377,13 @@ SaveResult clsAccounts::KeepSkippedOriginal(const std::tm& now) {
         platform::FileReplacement out(platform::ToNativePath(name));
         if (out.Open() && out.Write(skippedOriginal_) && out.CommitAsNew()) {
             keptOriginal_ = name;
-            return {};
+            return Outcome::Success();
         }
         if (!out.NameTaken()) {
-            return {false, kSaveFailedMessage + out.Error()};
+            return Outcome::Failure(kSaveFailedMessage, out.Error());
         }
     }
-    return {false, kSaveFailedMessage + base};
+    return Outcome::Failure(kSaveFailedMessage, base);
 }
 
 std::u16string clsAccounts::SkippedLinesMessage() const {
@@ -412,12 +416,11 @@ SaveResult clsAccounts::SaveAccounts(const std::function<bool()>& proceed) {
     const std::filesystem::path backup = std::filesystem::path(file) += ".bak";
     platform::FileReplacement out(file);
     if (out.Open() && out.Write(AccountsBytes()) && out.Commit(&backup, proceed)) {
-        return {};
+        return Outcome::Success();
     }
-    if (out.Abandoned()) {
-        return {false, {}, true};
-    }
-    return {false, kSaveFailedMessage + out.Error()};
+    SaveResult failed = Outcome::Failure(kSaveFailedMessage, out.Error());
+    failed.abandoned = out.Abandoned();
+    return failed;
 }
 
 }  // namespace quillona

@@ -48,22 +48,22 @@ bool AccountsLock::MakeFolder() {
     return !ec && std::filesystem::is_directory(folder, ec);
 }
 
-SaveResult AccountsLock::Take(std::chrono::milliseconds wait, bool makeFolder) {
+Outcome AccountsLock::Take(std::chrono::milliseconds wait, bool makeFolder) {
     busy_ = false;
     if (makeFolder && !MakeFolder()) {
-        return {false, kProfileFolderMessage + folder_};
+        return Outcome::Failure(kProfileFolderMessage, folder_);
     }
     switch (lock_.Acquire(wait)) {
         case platform::FileLock::Result::kLocked:
             SweepLeftovers(platform::ToNativePath(folder_));
-            return {};
+            return Outcome::Success();
         case platform::FileLock::Result::kBusy:
             busy_ = true;
-            return {false, kAccountsBusyMessage};
+            return Outcome::Failure(kAccountsBusyMessage);
         case platform::FileLock::Result::kFailed:
             break;
     }
-    return {false, kLockFailedMessage + lock_.Error()};
+    return Outcome::Failure(kLockFailedMessage, lock_.Error());
 }
 
 }  // namespace quillona

@@ -30,7 +30,7 @@ class AccountsLock {
     // the temporary files that earlier saves left when they were killed: no other save can be
     // under way. Not ok, with the message to show, when the folder cannot be made, the lock
     // stays taken, or it cannot be used.
-    SaveResult Take(std::chrono::milliseconds wait, bool makeFolder = true);
+    Outcome Take(std::chrono::milliseconds wait, bool makeFolder = true);
     // Makes the Profiles folder when it is missing; false when it cannot be made.
     bool MakeFolder();
     // Whether the last Take failed because another writer kept the lock.

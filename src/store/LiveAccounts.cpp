@@ -9,11 +9,6 @@ namespace {
 // How many times a commit starts again when another writer got in beside it.
 constexpr int kAttempts = 20;
 
-// The reason in a store message that starts with its own prefix, such as "无法保存账号文件：".
-std::u16string ReasonOf(const std::u16string& message, std::u16string_view prefix) {
-    return message.rfind(prefix, 0) == 0 ? message.substr(prefix.size()) : message;
-}
-
 }  // namespace
 
 AccountsReadAhead::AccountsReadAhead(std::u16string profileFolder)
@@ -67,7 +62,7 @@ ReadResult LiveAccounts::Open(std::u16string_view qqInstallDir, std::u16string_v
     qqGameHallDir_ = qqGameHallDir;
     const std::filesystem::path file = FilePath();
     if (!lock_.MakeFolder()) {
-        return {false, kProfileFolderMessage + profileFolder_, 0};
+        return Outcome::Failure(kProfileFolderMessage, profileFolder_);
     }
     ReadResult read;
     if (ahead_ != nullptr && store_ != nullptr && ahead_->read_.ok &&
@@ -96,7 +91,7 @@ bool LiveAccounts::ChangedOnDisk() const {
 ReadResult LiveAccounts::ReadFresh() {
     // The stamp before the read: a change that lands during the read shows as a change later.
     if (store_ == nullptr) {
-        return {false, kUnreadableFileMessage + filePath_, 0};
+        return Outcome::Failure(kUnreadableFileMessage, filePath_);
     }
     const platform::FileStamp stamp = platform::StampOf(FilePath());
     clsAccounts fresh(profileFolder_);
@@ -125,19 +120,19 @@ CommitResult LiveAccounts::Commit(const AccountsChange& change) {
     // writer's and the file still the one it read; when not, the change is made again from
     // the start on what is there then.
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const SaveResult locked = lock_.Take(wait, false);
+        const Outcome locked = lock_.Take(wait, false);
         if (!locked.ok) {
             if (lock_.WasBusy()) {
                 return {CommitStatus::kBusy, {}, result.reloaded};
             }
-            pendingFailure_ = ReasonOf(locked.error, kLockFailedMessage);
+            pendingFailure_ = locked.reason;
             return {CommitStatus::kFailed, pendingFailure_, result.reloaded};
         }
         if (ChangedOnDisk()) {
             const ReadResult read = ReadFresh();
             if (!read.ok) {
                 lock_.Release();
-                pendingFailure_ = ReasonOf(read.error, kUnreadableFileMessage);
+                pendingFailure_ = read.reason;
                 return {CommitStatus::kFailed, pendingFailure_, result.reloaded};
             }
             result.reloaded = true;
@@ -165,7 +160,7 @@ CommitResult LiveAccounts::Commit(const AccountsChange& change) {
         lock_.Release();
         result.reloaded = true;
         if (!saved.abandoned) {
-            pendingFailure_ = ReasonOf(saved.error, kSaveFailedMessage);
+            pendingFailure_ = saved.reason;
             result.status = CommitStatus::kFailed;
             result.reason = pendingFailure_;
             return result;

@@ -365,14 +365,7 @@ void clsAccounts::DownPosition(std::int16_t mIndex) {
 
 std::u16string clsAccounts::GetTitleByPosition(std::int16_t mIndex) const {
     const AccountRecord* r = Find(mIndex);
-    if (r == nullptr) {
-        return {};
-    }
-    const std::size_t first = r->Title.find_first_not_of(u' ');
-    if (first == std::u16string::npos) {
-        return {};
-    }
-    return r->Title.substr(first, r->Title.find_last_not_of(u' ') - first + 1);
+    return r != nullptr ? r->ShownTitle() : std::u16string();
 }
 
 std::u16string clsAccounts::GetAddressByPosition(std::int16_t mIndex) const {
@@ -392,7 +385,11 @@ std::u16string clsAccounts::GetLastLoginDateByPosition(std::int16_t mIndex) cons
 
 std::u16string clsAccounts::GetPasswordByPosition(std::int16_t mIndex) const {
     const AccountRecord* r = Find(mIndex);
-    return r != nullptr ? aes_.DecryptString(r->Password, kAccountPasswordKey) : std::u16string();
+    return r != nullptr ? PasswordOf(*r) : std::u16string();
+}
+
+std::u16string clsAccounts::PasswordOf(const AccountRecord& account) const {
+    return aes_.DecryptString(account.Password, kAccountPasswordKey);
 }
 
 std::int16_t clsAccounts::GetWidthByPosition(std::int16_t mIndex) const {

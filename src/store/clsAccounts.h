@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Outcome.h"
 #include "crypto/clsAES.h"
 #include "store/AccountRecord.h"
 #include "store/AccountsChange.h"
@@ -29,18 +30,21 @@ inline constexpr char16_t kAccountPasswordKey[] = u"9A3B7C1D5E2F40618273A4B5C6D7
 // The RC4 key of the whole accounts file.
 inline constexpr char16_t kAccountsFileKey[] = u"5D2E8A41F7C093B6";
 
-// The outcome of a save: ok, or why not (in words the windows show).
-struct SaveResult {
-    bool ok = true;
-    std::u16string error;
+// The outcome of a save: ok, or why not (prefix kSaveFailedMessage).
+struct SaveResult : Outcome {
     bool abandoned = false;  // the caller's condition said no just before the file was replaced
+
+    SaveResult() = default;
+    SaveResult(Outcome outcome) : Outcome(std::move(outcome)) {}
 };
 
 // The outcome of reading Accounts.dat. A file that is not there reads as an empty list; one
-// that is there but cannot be read is not ok, loads nothing, and must not be saved over.
-struct ReadResult {
-    bool ok = true;
-    std::u16string error;  // kUnreadableFileMessage followed by the reason
+// that is there but cannot be read is not ok (prefix kUnreadableFileMessage), loads nothing,
+// and must not be saved over.
+struct ReadResult : Outcome {
+    ReadResult() = default;
+    ReadResult(Outcome outcome) : Outcome(std::move(outcome)) {}
+
     int skippedLines = 0;  // account lines of the file that the reader could not take
     // Lines taken with bytes that spell no character of the code page: the next save would
     // write a stand-in ("?") in their place.
@@ -123,6 +127,10 @@ class clsAccounts {
     // count shows accounts that may have moved.
     std::uint64_t Generation() const { return link_.generation; }
 
+    // The deciphered password of an account record, its zero padding left in: what
+    // GetPasswordByPosition gives for the account's position.
+    std::u16string PasswordOf(const AccountRecord& account) const;
+
     std::u16string GetTitleByPosition(std::int16_t mIndex) const;  // trimmed of spaces
     std::u16string GetAddressByPosition(std::int16_t mIndex) const;
     std::u16string GetUsernameByPosition(std::int16_t mIndex) const;
@@ -145,6 +153,10 @@ class clsAccounts {
     bool RunByPosition(std::int16_t position, std::int16_t RunMode,
                        platform::ProcessService& processes,
                        std::u16string* failedProgram = nullptr) const;
+    // The same for an account record.
+    bool RunAccount(const AccountRecord& account, std::int16_t RunMode,
+                    platform::ProcessService& processes,
+                    std::u16string* failedProgram = nullptr) const;
 
     // Writes Accounts.dat whole; on failure the old file stays and the result says why. The
     // file it replaces is kept as Accounts.dat.bak. When the last read skipped lines, the file
@@ -254,6 +266,12 @@ class clsAccounts {
         FileLink& operator=(const FileLink&) { return *this; }
     } link_;
 };
+
+// The arguments that log a messenger client in to the account: "/START", "QQUIN:" and its
+// number, "PWDHASH:" and the Base64 of its password digest (`digest`, the deciphered stored
+// text) followed by "==", and "/STAT:" with 40 for an invisible login (Icons 1), else 41.
+std::vector<std::u16string> MessengerLoginArguments(const AccountRecord& account,
+                                                    std::u16string_view digest);
 
 // The messenger install folders from the registry (HKEY_LOCAL_MACHINE), or "".
 std::u16string GetQQInstallDir();

@@ -10,15 +10,27 @@
 
 namespace quillona {
 
+std::vector<std::u16string> MessengerLoginArguments(const AccountRecord& account,
+                                                    std::u16string_view digest) {
+    // The stored text is the 32-digit digest of the password (with the cipher's zero padding);
+    // the client takes it as Base64.
+    const std::u16string hash =
+        basMD5::HexToBase64(WithoutZeroPadding(std::u16string(digest))) + u"==";
+    const std::u16string status = account.Icons == 1 ? u"40" : u"41";
+    return {u"/START", u"QQUIN:" + account.Address, u"PWDHASH:" + hash, u"/STAT:" + status};
+}
+
 bool clsAccounts::RunByPosition(std::int16_t position, std::int16_t RunMode,
                                 platform::ProcessService& processes,
                                 std::u16string* failedProgram) const {
-    // The stored text is the 32-digit digest of the password (with the cipher's zero padding);
-    // the client takes it as Base64.
-    const std::u16string digest = WithoutZeroPadding(GetPasswordByPosition(position));
-    const std::u16string hash = basMD5::HexToBase64(digest) + u"==";
-    const std::u16string status = GetIconsByPosition(position) == 1 ? u"40" : u"41";
+    const AccountRecord* account = Find(position);
+    return RunAccount(account != nullptr ? *account : AccountRecord(), RunMode, processes,
+                      failedProgram);
+}
 
+bool clsAccounts::RunAccount(const AccountRecord& account, std::int16_t RunMode,
+                             platform::ProcessService& processes,
+                             std::u16string* failedProgram) const {
     std::u16string program;
     switch (RunMode) {
         case kTypeQQ:
@@ -38,11 +50,9 @@ bool clsAccounts::RunByPosition(std::int16_t position, std::int16_t RunMode,
     if (program.empty() || !std::filesystem::is_regular_file(platform::ToNativePath(program), ec)) {
         return false;
     }
-    const std::vector<std::u16string> arguments = {u"/START",
-                                                   u"QQUIN:" + GetAddressByPosition(position),
-                                                   u"PWDHASH:" + hash, u"/STAT:" + status};
     const platform::StartRequest request =
-        platform::ProgramRequest(program, arguments, platform::WindowState::kMinimized);
+        platform::ProgramRequest(program, MessengerLoginArguments(account, PasswordOf(account)),
+                                 platform::WindowState::kMinimized);
     if (!processes.Start(request)) {
         if (failedProgram != nullptr) {
             *failedProgram = request.name;

@@ -28,22 +28,24 @@ QVariant AccountListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) {
         return {};
     }
-    const auto position = static_cast<std::int16_t>(index.row() + 1);
+    const AccountRecord* account = store_.At(static_cast<std::int16_t>(index.row() + 1));
+    if (account == nullptr) {
+        return {};
+    }
     if (index.column() == 0) {
         switch (role) {
             case Qt::DisplayRole:
-                return QString::fromStdU16String(store_.GetTitleByPosition(position));
+                return QString::fromStdU16String(account->ShownTitle());
             case Qt::CheckStateRole:
-                return store_.GetCheckedByPosition(position) ? Qt::Checked : Qt::Unchecked;
+                return account->Checked ? Qt::Checked : Qt::Unchecked;
             case Qt::DecorationRole:
-                return Icon(forms::SmallIcon(store_.GetTypesByPosition(position),
-                                             store_.GetIconsByPosition(position)));
+                return Icon(forms::SmallIcon(account->Types, account->Icons));
             default:
                 return {};
         }
     }
     if (role == Qt::DisplayRole) {
-        return QString::fromStdU16String(store_.GetAddressByPosition(position));
+        return QString::fromStdU16String(account->Address);
     }
     return {};
 }

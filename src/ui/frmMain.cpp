@@ -521,7 +521,8 @@ void frmMain::lvAccounts_SelectionChanged() {
 }
 
 void frmMain::stMinSysTray_MouseDown(int button, int) {
-    Do(model_.stMinSysTray_MouseDown(button));
+    // The tray control raises its events with the mouse event codes.
+    Do(model_.stMinSysTray_MouseDown(static_cast<forms::MouseButton>(button)));
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
@@ -529,9 +530,10 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::MouseButtonPress ||
             event->type() == QEvent::MouseButtonRelease) {
             auto* mouse = static_cast<QMouseEvent*>(event);
-            const int button = mouse->button() == Qt::RightButton  ? 2
-                               : mouse->button() == Qt::LeftButton ? 1
-                                                                   : 4;
+            const forms::MouseButton button =
+                mouse->button() == Qt::RightButton  ? forms::MouseButton::kRight
+                : mouse->button() == Qt::LeftButton ? forms::MouseButton::kLeft
+                                                    : forms::MouseButton::kMiddle;
             const std::int16_t row = RowAt(mouse->position().toPoint());
             if (event->type() == QEvent::MouseButtonPress) {
                 model_.lvAccounts_MouseDown(row, button);
@@ -559,7 +561,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 
 void frmMain::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) {
-        Do(model_.Form_MouseDown(2), event->globalPosition().toPoint());
+        Do(model_.Form_MouseDown(forms::MouseButton::kRight), event->globalPosition().toPoint());
     }
     QWidget::mousePressEvent(event);
 }

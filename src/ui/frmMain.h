@@ -57,7 +57,9 @@ class frmMain final : public QWidget {
     void SetFilePicker(forms::FilePicker& picker) { filePicker_ = &picker; }
     ToolsPanel& toolsPanel() { return *tools_; }
 
-    // The window the core's messages belong to (this, or a dialog it opened).
+    // Twips per pixel: 1,440 twips to the inch over Qt's 96 logical pixels to the inch. It turns
+    // the form's twips (the list's column widths, the tools panel's frames and slide, the
+    // window's width) into pixels.
     static constexpr int kTwipsPerPixel = 15;
 
     // Restores the window from the tray (closing the settings or the about box it opened).

@@ -154,7 +154,10 @@ void frmMain::OnInit() {
     trayIcon_ = LoadIconSized(ICO_TRAY, GetSystemMetrics(SM_CXSMICON));
     tray_.TrayIcon(trayIcon_);
     tray_.TrayTip(forms::kTrayTip);
-    tray_.MouseDown = [this](int button, int) { Do(model_.stMinSysTray_MouseDown(button)); };
+    tray_.MouseDown = [this](int button, int) {
+        // The tray control raises its events with the mouse event codes.
+        Do(model_.stMinSysTray_MouseDown(static_cast<forms::MouseButton>(button)));
+    };
 
     Watch();
     SetTimer(window_, kPollTimer, kPollInterval, nullptr);
@@ -261,16 +264,20 @@ void frmMain::Rebuild() {
     clsAccounts& store = host_.accounts;
     const std::int16_t n = store.TotalAccounts();
     for (std::int16_t i = 1; i <= n; ++i) {
-        std::wstring title = W(store.GetTitleByPosition(i));
-        std::wstring address = W(store.GetAddressByPosition(i));
+        const AccountRecord* account = store.At(i);
+        if (account == nullptr) {
+            continue;
+        }
+        std::wstring title = W(account->ShownTitle());
+        std::wstring address = W(account->Address);
         LVITEMW item{};
         item.mask = LVIF_TEXT | LVIF_IMAGE;
         item.iItem = i - 1;
         item.pszText = title.data();
-        item.iImage = forms::SmallIcon(store.GetTypesByPosition(i), store.GetIconsByPosition(i));
+        item.iImage = forms::SmallIcon(account->Types, account->Icons);
         const int at = ListView_InsertItem(list_, &item);
         ListView_SetItemText(list_, at, 1, address.data());
-        ListView_SetCheckState(list_, at, store.GetCheckedByPosition(i));
+        ListView_SetCheckState(list_, at, account->Checked);
     }
     listGeneration_ = store.Generation();
     // The same row at the top as before, as far as the rows now reach: the last row into view,
@@ -545,7 +552,8 @@ LRESULT frmMain::Notify(const NMHDR& header) {
                     model_.lvAccounts_ItemCheck(row, ticked);
                     // A tick the file did not take (read-only, a failed save) is taken back:
                     // the box shows the store, as the list's other rows do.
-                    const bool stored = host_.accounts.GetCheckedByPosition(row);
+                    const AccountRecord* account = host_.accounts.At(row);
+                    const bool stored = account != nullptr && account->Checked;
                     if (stored != ticked && row <= ListView_GetItemCount(list_)) {
                         syncing_ = true;
                         ListView_SetCheckState(list_, change.iItem, stored);
@@ -567,7 +575,9 @@ LRESULT frmMain::Notify(const NMHDR& header) {
             // The list reports a click once the button is released: the model's mouse up.
             const auto& click = reinterpret_cast<const NMITEMACTIVATE&>(header);
             const std::int16_t row = RowAt(click.ptAction);
-            const auto command = model_.lvAccounts_MouseUp(row, header.code == NM_RCLICK ? 2 : 1);
+            const auto command = model_.lvAccounts_MouseUp(row, header.code == NM_RCLICK
+                                                                    ? forms::MouseButton::kRight
+                                                                    : forms::MouseButton::kLeft);
             Sync();
             POINT at = click.ptAction;
             ClientToScreen(list_, &at);
@@ -589,7 +599,9 @@ LRESULT CALLBACK frmMain::ListProc(HWND list, UINT message, WPARAM wParam, LPARA
     if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) {
         const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         const std::int16_t row = self->RowAt(at);
-        self->model_.lvAccounts_MouseDown(row, message == WM_RBUTTONDOWN ? 2 : 1);
+        self->model_.lvAccounts_MouseDown(row, message == WM_RBUTTONDOWN
+                                                   ? forms::MouseButton::kRight
+                                                   : forms::MouseButton::kLeft);
         self->Sync();
     }
     return DefSubclassProc(list, message, wParam, lParam);
@@ -666,7 +678,7 @@ INT_PTR frmMain::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_RBUTTONDOWN: {
             POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
             ClientToScreen(window_, &at);
-            Do(model_.Form_MouseDown(2), at);
+            Do(model_.Form_MouseDown(forms::MouseButton::kRight), at);
             return TRUE;
         }
         case WM_CTLCOLORSTATIC: {

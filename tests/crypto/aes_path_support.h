@@ -28,9 +28,15 @@ class ForcedAesPath {
     bool ok_;
 };
 
-// True when the run was told that this processor offers the path: QUILLONA_EXPECT_AES_PATHS
-// lists path names separated by commas (scripts/test.sh sets it from the processor's flags), so
-// that a path the detection misses fails instead of being skipped.
+// Whether the run names the paths this processor offers: QUILLONA_EXPECT_AES_PATHS lists path
+// names separated by commas (CTest sets it from the processor's flags, read from /proc/cpuinfo
+// when the build is configured), so that a path the detection misses fails instead of being
+// skipped.
+inline bool AesPathsListed() {
+    return std::getenv("QUILLONA_EXPECT_AES_PATHS") != nullptr;
+}
+
+// True when the run was told that this processor offers the path.
 inline bool AesPathExpected(aes::Path path) {
     const char* list = std::getenv("QUILLONA_EXPECT_AES_PATHS");
     if (list == nullptr) {

@@ -108,6 +108,19 @@ TEST(AesPathSelectionTest, ForceTakesOnlyPathsTheProcessorRuns) {
     EXPECT_EQ(aes::Current(), before);
 }
 
+// The processor check against the processor's own flags, as the run lists them: a path the
+// check misses would otherwise only skip its tests, and one it claims wrongly would crash.
+TEST(AesPathSelectionTest, TheCheckFindsThePathsTheProcessorFlagsOffer) {
+    if (!testing::AesPathsListed()) {
+        GTEST_SKIP() << "QUILLONA_EXPECT_AES_PATHS does not list this processor's paths";
+    }
+    for (const aes::Path path : aes::kAllPaths) {
+        if (path != aes::Path::kTable) {  // runs everywhere; the list names the others
+            EXPECT_EQ(aes::Supported(path), testing::AesPathExpected(path)) << aes::Name(path);
+        }
+    }
+}
+
 TEST(AesPathSelectionTest, EnvironmentValueCapsThePath) {
     const aes::Path widest = aes::Choose(nullptr);
     EXPECT_TRUE(aes::Supported(widest));

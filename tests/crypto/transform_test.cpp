@@ -5,7 +5,6 @@
 
 #include "crypto/clsTransform.h"
 #include "platform/ansi.h"
-#include "platform/chinese_mapping.h"
 #include "support/temp_dir.h"
 #include "support/text.h"
 
@@ -14,18 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Wine's LCMapStringA gives every text back unchanged: the mapping is then not there to test.
-bool MappingWorks() {
-    return platform::MapChinese(u"简体", platform::ChineseForm::kTraditional) == u"簡體";
-}
-
-#define REQUIRE_MAPPING()                                                          \
-    do {                                                                           \
-        if (!MappingWorks()) {                                                     \
-            GTEST_SKIP() << "this machine maps no Simplified text to Traditional"; \
-        }                                                                          \
-    } while (false)
-
 // A Simplified sentence and its Traditional form, and the Big5 bytes of the latter (written
 // down from the Big5 table).
 constexpr char16_t kSimplified[] = u"这是一个简单的测试，我们发展经济。";
@@ -33,7 +20,7 @@ constexpr char16_t kTraditional[] = u"這是一個簡單的測試，我們發展
 const std::string kBig5OfJianTi = "\xC2\xB2\xC5\xE9";
 
 TEST(TransformTest, RoundTripsBetweenSimplifiedAndTraditional) {
-    REQUIRE_MAPPING();
+    QUILLONA_REQUIRE_CHINESE_MAPPING();
     QUILLONA_REQUIRE_GBK();
     const clsTransform t{};
     const std::u16string traditional = t.ConvertText(kSimplified, 0, 3);
@@ -45,7 +32,7 @@ TEST(TransformTest, RoundTripsBetweenSimplifiedAndTraditional) {
 }
 
 TEST(TransformTest, TheBig5CodeFormIsBig5BytesReadAsGb) {
-    REQUIRE_MAPPING();
+    QUILLONA_REQUIRE_CHINESE_MAPPING();
     QUILLONA_REQUIRE_GBK();
     const clsTransform t{};
     const std::u16string code = t.ConvertText(u"简体", 0, 1);
@@ -56,7 +43,7 @@ TEST(TransformTest, TheBig5CodeFormIsBig5BytesReadAsGb) {
 }
 
 TEST(TransformTest, ZerosSplitTheTextAndStay) {
-    REQUIRE_MAPPING();
+    QUILLONA_REQUIRE_CHINESE_MAPPING();
     QUILLONA_REQUIRE_GBK();
     const clsTransform t{};
     const std::u16string text = std::u16string(u"简体") + u'\0' + u"发展" + u'\0';
@@ -88,7 +75,7 @@ TEST_F(TransformFileTest, FailuresLeaveTheOldOutput) {
 }
 
 TEST_F(TransformFileTest, ALargeFileConvertsInPiecesIntoItself) {
-    REQUIRE_MAPPING();
+    QUILLONA_REQUIRE_CHINESE_MAPPING();
     QUILLONA_REQUIRE_GBK();
     // More than a few pieces, with a zero byte and a line longer than a piece.
     std::string gbk;
@@ -114,7 +101,7 @@ TEST_F(TransformFileTest, ALargeFileConvertsInPiecesIntoItself) {
 }
 
 TEST_F(TransformFileTest, Utf8FilesWithTheSignatureAreReadAsUtf8) {
-    REQUIRE_MAPPING();
+    QUILLONA_REQUIRE_CHINESE_MAPPING();
     QUILLONA_REQUIRE_GBK();
     testing::WriteBytes(File("in.txt"), "\xEF\xBB\xBF" + testing::Utf8(u"简体中文\n"));
     ASSERT_TRUE(t_.ConvertFile(Path("in.txt"), Path("gbk.txt"), 0, 3));

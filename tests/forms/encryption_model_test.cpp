@@ -1,14 +1,15 @@
 // The encryption window's rules: the cipher mode's look, the ciphers on the text area and on
-// files, the 64k guard, the wrong-key refusal, codes and length, clipboard and file buttons.
+// files, the 64k guards of results and pastes, the wrong-key refusal, codes and length,
+// clipboard and file buttons.
 #include <gtest/gtest.h>
 
 #include <deque>
 
 #include "crypto/clsTransform.h"
+#include "crypto/hex.h"
 #include "forms/frmEncryptionModel.h"
 #include "launch/launch_support.h"
 #include "platform/ansi.h"
-#include "platform/chinese_mapping.h"
 #include "support/text.h"
 
 namespace quillona::forms {
@@ -40,6 +41,15 @@ class EncryptionModelTest : public ::testing::Test {
   protected:
     EncryptionModelTest() { window_.Form_Load(); }
     std::u16string Program(const char* name) { return p_.dir.File(name); }
+    // The hex cipher text of the bytes (zero-padded to whole blocks) under the window's key,
+    // made with the block cipher itself rather than through the window.
+    std::u16string CipherOf(std::string bytes) {
+        bytes.resize((bytes.size() + 31) / 32 * 32, '\0');
+        clsAES aes;
+        aes.SetKey(window_.txtPassword.Text);
+        aes.EncryptBlocks(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size() / 32);
+        return BytesToHex(bytes);
+    }
 
     testing::Profile p_;
     testing::RecordingPrompt prompt_;
@@ -107,6 +117,72 @@ TEST_F(EncryptionModelTest, AesOnTheTextAreaRoundTripsAndAWrongKeyIsRefused) {
     EXPECT_EQ(prompt_.shown.size(), 2u);
 }
 
+// Deciphered bytes are taken as text only when they look like typed text: no control
+// characters but tab and line ends (the one check that works in a single-byte code page, where
+// every byte decodes), and bytes the code page reads back as they are. Each case below is
+// refused by one of the two checks alone, so that each check is seen to work.
+TEST_F(EncryptionModelTest, DecipheredControlCharactersAreRefused) {
+    const struct {
+        std::string plain;
+        bool taken;
+    } cases[] = {
+        {"line one\r\n\tline two", true},
+        {std::string("a\0b", 3), false},  // a zero byte before the padding
+        {"a\x01"
+         "b",
+         false},
+        {"a\x1F"
+         "b",
+         false},
+        {"a\x7F"
+         "b",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.plain));
+        prompt_.shown.clear();
+        window_.txtContents.Text = CipherOf(c.plain);
+        const std::u16string cipher = window_.txtContents.Text;
+        window_.cmdDecrypt_Click(prompt_, runner_);
+        if (c.taken) {
+            EXPECT_EQ(window_.txtContents.Text, platform::FromAnsi(c.plain));
+            EXPECT_TRUE(prompt_.shown.empty());
+        } else {
+            EXPECT_EQ(window_.txtContents.Text, cipher);
+            ASSERT_EQ(prompt_.shown.size(), 1u);
+            EXPECT_EQ(prompt_.shown[0].text, u"解密失败：密钥不正确或密文已损坏。");
+            EXPECT_EQ(prompt_.shown[0].icon, PromptIcon::kError);
+        }
+    }
+}
+
+TEST_F(EncryptionModelTest, DecipheredBytesTheCodePageCannotReadAreRefused) {
+    QUILLONA_REQUIRE_GBK();
+    const struct {
+        std::string plain;
+        bool taken;
+    } cases[] = {
+        {"\xD6\xD0\xCE\xC4 ok", true},  // 中文 in code page 936
+        {"a\x81 b", false},             // a lead byte whose trail byte is a space
+        {"ab\x81", false},              // a lead byte without its trail byte
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.plain));
+        prompt_.shown.clear();
+        window_.txtContents.Text = CipherOf(c.plain);
+        const std::u16string cipher = window_.txtContents.Text;
+        window_.cmdDecrypt_Click(prompt_, runner_);
+        if (c.taken) {
+            EXPECT_EQ(window_.txtContents.Text, u"中文 ok");
+            EXPECT_TRUE(prompt_.shown.empty());
+        } else {
+            EXPECT_EQ(window_.txtContents.Text, cipher);
+            ASSERT_EQ(prompt_.shown.size(), 1u);
+            EXPECT_EQ(prompt_.shown[0].text, u"解密失败：密钥不正确或密文已损坏。");
+        }
+    }
+}
+
 TEST_F(EncryptionModelTest, AResultTooLongForTheTextAreaLeavesItAsItWas) {
     window_.txtContents.Text = std::u16string(20001, u'x');  // 626 blocks: 40,064 digits
     window_.cmdEncrypt_Click(prompt_, runner_);
@@ -120,6 +196,67 @@ TEST_F(EncryptionModelTest, AResultTooLongForTheTextAreaLeavesItAsItWas) {
               u"control.\r\nIf you need to support Strings longer than 64k,\r\nyou can use a "
               u"RichTextBox control instead.");
     EXPECT_EQ(prompt_.shown[0].title, u"Quillona");
+}
+
+// The text area takes 65,535 characters and refuses one more, keeping its own text.
+TEST_F(EncryptionModelTest, TheTextAreaTakes65535CharactersAndNoMore) {
+    for (const std::size_t size : {65535u, 65536u}) {
+        SCOPED_TRACE(size);
+        prompt_.shown.clear();
+        window_.txtContents.Text = u"before";
+        testing::WriteBytes(p_.dir.path() / "big.txt", std::string(size, 'x'));
+        ScriptedPicker picker;
+        picker.answers = {Program("big.txt")};
+        window_.lblInFiles_Click(picker, prompt_);
+        if (size == 65535u) {
+            EXPECT_EQ(window_.txtContents.Text.size(), size);
+            EXPECT_TRUE(window_.txtContents.Text == std::u16string(size, u'x'));
+            EXPECT_TRUE(prompt_.shown.empty());
+        } else {
+            EXPECT_EQ(window_.txtContents.Text, u"before");
+            ASSERT_EQ(prompt_.shown.size(), 1u);
+            EXPECT_EQ(prompt_.shown[0].text.rfind(u"Can not assign a String larger than 64k", 0),
+                      0u);
+        }
+    }
+}
+
+// A paste is judged by the text it would leave: the selection it replaces does not count.
+TEST_F(EncryptionModelTest, APasteThatWouldPassTheLimitIsRefused) {
+    const struct {
+        std::size_t length, selStart, selLength;
+        std::u16string clipboard;
+        std::size_t after;  // the length once pasted; 0: refused
+    } cases[] = {
+        {65534, 65534, 0, u"y", 65535},  // the last character that fits, at the end
+        {65535, 0, 0, u"y", 0},          // one more than fits, at the start
+        {65534, 10, 0, u"yz", 0},        // two where one fits
+        {65535, 100, 1, u"y", 65535},    // one selected character replaced by one
+        {65535, 100, 2, u"yzw", 0},      // two replaced by three
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        prompt_.shown.clear();
+        const std::u16string before(c.length, u'x');
+        window_.txtContents.Text = before;
+        window_.txtContentsSelStart = c.selStart;
+        window_.txtContentsSelLength = c.selLength;
+        window_.cmdPlaster_Click(c.clipboard, prompt_);
+        if (c.after != 0) {
+            EXPECT_EQ(window_.txtContents.Text.size(), c.after);
+            EXPECT_EQ(window_.txtContents.Text.substr(c.selStart, c.clipboard.size()), c.clipboard);
+            EXPECT_EQ(window_.txtContentsSelStart, c.selStart + c.clipboard.size());
+            EXPECT_TRUE(prompt_.shown.empty());
+        } else {
+            EXPECT_EQ(window_.txtContents.Text.size(), c.length);
+            EXPECT_TRUE(window_.txtContents.Text == before);
+            EXPECT_EQ(window_.txtContentsSelStart, c.selStart);
+            EXPECT_EQ(window_.txtContentsSelLength, c.selLength);
+            ASSERT_EQ(prompt_.shown.size(), 1u);
+            EXPECT_EQ(prompt_.shown[0].text.rfind(u"Can not assign a String larger than 64k", 0),
+                      0u);
+        }
+    }
 }
 
 TEST_F(EncryptionModelTest, CodesAndLengthInTheCodePage) {
@@ -203,9 +340,7 @@ TEST_F(EncryptionModelTest, FileModesWriteTheOutputFromTheInput) {
 }
 
 TEST_F(EncryptionModelTest, ConversionsOnTheTextAreaAndOnFiles) {
-    if (platform::MapChinese(u"简体", platform::ChineseForm::kTraditional) != u"簡體") {
-        GTEST_SKIP() << "this machine maps no Simplified text to Traditional";
-    }
+    QUILLONA_REQUIRE_CHINESE_MAPPING();
     QUILLONA_REQUIRE_GBK();
     window_.txtContents.Text = u"简体";
     window_.cmdGB2Big_Click(prompt_, runner_);

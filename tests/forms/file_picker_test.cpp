@@ -2,15 +2,16 @@
 // question before an existing file is chosen for saving.
 #include <gtest/gtest.h>
 
-#include <deque>
-
 #include "forms/FilePicker.h"
 #include "platform/files.h"
+#include "support/answering_prompt.h"
 #include "support/temp_dir.h"
 #include "support/text.h"
 
 namespace quillona::forms {
 namespace {
+
+using testing::AnsweringPrompt;
 
 // Answers as told and records the request it was shown.
 class AnsweringDialog final : public FileDialog {
@@ -21,19 +22,6 @@ class AnsweringDialog final : public FileDialog {
     }
     std::optional<std::u16string> answer;
     std::vector<FileDialogRequest> requests;
-};
-
-class AnsweringPrompt final : public Prompt {
-  public:
-    PromptAnswer MessageBox(const std::u16string& text, const std::u16string& title,
-                            PromptIcon icon, PromptButtons buttons) override {
-        asked.push_back(text + u"|" + title);
-        EXPECT_EQ(icon, PromptIcon::kWarning);
-        EXPECT_EQ(buttons, PromptButtons::kYesNo);
-        return answer;
-    }
-    PromptAnswer answer = PromptAnswer::kNo;
-    std::vector<std::u16string> asked;
 };
 
 TEST(FilePickerTest, FilterTextBecomesPairs) {
@@ -108,12 +96,15 @@ TEST(FilePickerTest, SavingOverAnExistingFileAsksFirst) {
         AnsweringPrompt prompt;
         DialogFilePicker picker(dialog, prompt, u"/program");
         dialog.answer = c.chosen;
-        prompt.answer = c.answer;
+        prompt.answers = {c.answer};
         EXPECT_EQ(picker.BrowseForFile(false, u"打开文件", u"", u""), c.result);
         EXPECT_FALSE(dialog.requests.at(0).openMode);
         ASSERT_EQ(prompt.asked.size(), c.asked ? 1u : 0u);
         if (c.asked) {
-            EXPECT_EQ(prompt.asked[0], u"文件已存在，是否覆盖？|文件存在");
+            EXPECT_EQ(prompt.asked[0].text, u"文件已存在，是否覆盖？");
+            EXPECT_EQ(prompt.asked[0].title, u"文件存在");
+            EXPECT_EQ(prompt.asked[0].icon, PromptIcon::kWarning);
+            EXPECT_EQ(prompt.asked[0].buttons, PromptButtons::kYesNo);
         }
     }
 }

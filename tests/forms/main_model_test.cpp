@@ -2,7 +2,6 @@
 // removal, the panel slide, the tray and the close sequence.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <filesystem>
 #include <functional>
 
@@ -10,6 +9,7 @@
 #include "forms/frmMainModel.h"
 #include "launch/launch_support.h"
 #include "store/LiveAccounts.h"
+#include "support/answering_prompt.h"
 #include "support/host.h"
 #include "support/text.h"
 
@@ -19,26 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::AccountSpec;
 using testing::AddAccount;
-
-// Answers each question as told, in turn (Yes when nothing is left), and records them all.
-class AnsweringPrompt final : public Prompt {
-  public:
-    PromptAnswer MessageBox(const std::u16string& text, const std::u16string& title,
-                            PromptIcon icon, PromptButtons buttons) override {
-        shown.push_back({text, title, icon});
-        if (buttons == PromptButtons::kOk) {
-            return PromptAnswer::kOk;
-        }
-        if (answers.empty()) {
-            return PromptAnswer::kYes;
-        }
-        const PromptAnswer a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    std::deque<PromptAnswer> answers;
-    std::vector<testing::Shown> shown;
-};
+using testing::AnsweringPrompt;
 
 // The states a moment leaves: connect, modify and remove, up, down, and the menu's two moves.
 struct States {
@@ -119,44 +100,44 @@ TEST_F(MainModelTest, ButtonStatesMomentByMoment) {
         {"release over row 1",
          3,
          {},
-         [](frmMainModel& m) { m.lvAccounts_MouseUp(1, 1); },
+         [](frmMainModel& m) { m.lvAccounts_MouseUp(1, MouseButton::kLeft); },
          {true, true, false, true, false, true}},
         {"release over row 2",
          3,
          {},
-         [](frmMainModel& m) { m.lvAccounts_MouseUp(2, 1); },
+         [](frmMainModel& m) { m.lvAccounts_MouseUp(2, MouseButton::kLeft); },
          {true, true, true, true, true, true}},
         {"release over the last row",
          3,
          {},
-         [](frmMainModel& m) { m.lvAccounts_MouseUp(3, 1); },
+         [](frmMainModel& m) { m.lvAccounts_MouseUp(3, MouseButton::kLeft); },
          {true, true, true, false, true, false}},
         {"release over the only row",
          1,
          {},
-         [](frmMainModel& m) { m.lvAccounts_MouseUp(1, 1); },
+         [](frmMainModel& m) { m.lvAccounts_MouseUp(1, MouseButton::kLeft); },
          {true, true, false, false, false, false}},
         {"press over empty space",
          3,
          {1},
          [](frmMainModel& m) {
-             m.lvAccounts_MouseUp(2, 1);
-             m.lvAccounts_MouseDown(0, 1);
+             m.lvAccounts_MouseUp(2, MouseButton::kLeft);
+             m.lvAccounts_MouseDown(0, MouseButton::kLeft);
          },
          {false, false, false, false, false, false}},
         {"release over empty space keeps connect",
          3,
          {},
          [](frmMainModel& m) {
-             m.lvAccounts_MouseUp(2, 1);
-             m.lvAccounts_MouseUp(0, 1);
+             m.lvAccounts_MouseUp(2, MouseButton::kLeft);
+             m.lvAccounts_MouseUp(0, MouseButton::kLeft);
          },
          {true, false, false, false, false, false}},
         {"the keyboard moves the selection",
          3,
          {},
          [](frmMainModel& m) {
-             m.lvAccounts_MouseUp(2, 1);
+             m.lvAccounts_MouseUp(2, MouseButton::kLeft);
              m.lvAccounts_SelectionChanged(3);
          },
          {true, true, true, false, true, false}},
@@ -164,7 +145,7 @@ TEST_F(MainModelTest, ButtonStatesMomentByMoment) {
          3,
          {},
          [](frmMainModel& m) {
-             m.lvAccounts_MouseUp(2, 1);
+             m.lvAccounts_MouseUp(2, MouseButton::kLeft);
              m.lvAccounts_ItemCheck(1, true);
          },
          {true, false, false, false, false, false}},
@@ -231,7 +212,7 @@ TEST_F(MainModelTest, ButtonStatesMomentByMoment) {
 
 TEST_F(MainModelTest, MovesFromTheButtonsAndTheMenuKeepTheMovedAccountSelected) {
     Fill(4);
-    model_.lvAccounts_MouseUp(2, 1);
+    model_.lvAccounts_MouseUp(2, MouseButton::kLeft);
     model_.cmdUp_Click();
     EXPECT_EQ(Titles(), u"a2 a1 a3 a4 ");
     EXPECT_EQ(model_.SelectedRow, 1);
@@ -261,22 +242,22 @@ TEST_F(MainModelTest, MovesFromTheButtonsAndTheMenuKeepTheMovedAccountSelected) 
     model_.cmdDown_Click();
     model_.cmdRemove_Click();
     EXPECT_EQ(Titles(), u"a2 a1 a3 a4 ");
-    EXPECT_TRUE(prompt_.shown.empty());
+    EXPECT_TRUE(prompt_.asked.empty());
 }
 
 TEST_F(MainModelTest, RemoveAsksFirstAndLeavesNothingSelected) {
     Fill(3);
     testing::WriteBytes(p_.profiles / "a2.rdp", "x");
-    model_.lvAccounts_MouseUp(2, 1);
+    model_.lvAccounts_MouseUp(2, MouseButton::kLeft);
 
     prompt_.answers = {PromptAnswer::kNo};
     model_.cmdRemove_Click();
     EXPECT_EQ(Titles(), u"a1 a2 a3 ");
     EXPECT_TRUE(fs::exists(p_.profiles / "a2.rdp"));
-    ASSERT_EQ(prompt_.shown.size(), 1u);
-    EXPECT_EQ(prompt_.shown[0].text, u"确认要删除该账号吗？");
-    EXPECT_EQ(prompt_.shown[0].title, u"确认删除");
-    EXPECT_EQ(prompt_.shown[0].icon, PromptIcon::kQuestion);
+    ASSERT_EQ(prompt_.asked.size(), 1u);
+    EXPECT_EQ(prompt_.asked[0].text, u"确认要删除该账号吗？");
+    EXPECT_EQ(prompt_.asked[0].title, u"确认删除");
+    EXPECT_EQ(prompt_.asked[0].icon, PromptIcon::kQuestion);
 
     prompt_.answers = {PromptAnswer::kYes};
     model_.mnuRemove_Click();
@@ -324,18 +305,18 @@ TEST_F(MainModelTest, TheSlideTakes31StepsEachWayAndSwapsTheCaptions) {
 
 TEST_F(MainModelTest, TheToolMenuFromTheWindowAndFromTheTray) {
     Fill(1);
-    EXPECT_EQ(model_.Form_MouseDown(1), MainCommand::kNone);
-    EXPECT_EQ(model_.Form_MouseDown(2), MainCommand::kPopupToolMenu);
+    EXPECT_EQ(model_.Form_MouseDown(MouseButton::kLeft), MainCommand::kNone);
+    EXPECT_EQ(model_.Form_MouseDown(MouseButton::kRight), MainCommand::kPopupToolMenu);
     EXPECT_TRUE(model_.menu.mnuMinimize.Enabled);
     EXPECT_FALSE(model_.menu.mnuMaximize.Enabled);
     EXPECT_TRUE(model_.menu.mnuExit.Enabled);
 
-    EXPECT_EQ(model_.stMinSysTray_MouseDown(2), MainCommand::kPopupToolMenu);
+    EXPECT_EQ(model_.stMinSysTray_MouseDown(MouseButton::kRight), MainCommand::kPopupToolMenu);
     EXPECT_FALSE(model_.menu.mnuMinimize.Enabled);
     EXPECT_TRUE(model_.menu.mnuMaximize.Enabled);
     EXPECT_FALSE(model_.menu.mnuExit.Enabled);
-    EXPECT_EQ(model_.stMinSysTray_MouseDown(1), MainCommand::kRestore);
-    EXPECT_EQ(model_.stMinSysTray_MouseDown(3), MainCommand::kNone);
+    EXPECT_EQ(model_.stMinSysTray_MouseDown(MouseButton::kLeft), MainCommand::kRestore);
+    EXPECT_EQ(model_.stMinSysTray_MouseDown(MouseButton::kMiddle), MainCommand::kNone);
 
     // Hiding into the tray: only with the setting on, and only where the tray can show it.
     EXPECT_FALSE(model_.HidesToTray(true));
@@ -346,18 +327,18 @@ TEST_F(MainModelTest, TheToolMenuFromTheWindowAndFromTheTray) {
 
 TEST_F(MainModelTest, TheAccountMenuOpensOverARowOnlyAndSavingRdpFilesFollowsTheSetting) {
     Fill(2);
-    EXPECT_EQ(model_.lvAccounts_MouseUp(0, 2), MainCommand::kNone);
-    EXPECT_EQ(model_.lvAccounts_MouseUp(2, 1), MainCommand::kNone);
-    EXPECT_EQ(model_.lvAccounts_MouseUp(2, 2), MainCommand::kPopupAccountMenu);
+    EXPECT_EQ(model_.lvAccounts_MouseUp(0, MouseButton::kRight), MainCommand::kNone);
+    EXPECT_EQ(model_.lvAccounts_MouseUp(2, MouseButton::kLeft), MainCommand::kNone);
+    EXPECT_EQ(model_.lvAccounts_MouseUp(2, MouseButton::kRight), MainCommand::kPopupAccountMenu);
 
     EXPECT_FALSE(model_.menu.mnuSaveRDP.Enabled);
     p_.accounts.Settings().IsSaveRdpFile = true;
     model_.RefreshForm();
     EXPECT_TRUE(model_.menu.mnuSaveRDP.Enabled);
     model_.mnuSaveRDP_Click();
-    ASSERT_EQ(prompt_.shown.size(), 1u);
-    EXPECT_EQ(prompt_.shown[0].text, u"不能保存RDP文件，如要保存RDP文件请在高级中进行相关设置!");
-    EXPECT_EQ(prompt_.shown[0].title, u"提示");
+    ASSERT_EQ(prompt_.asked.size(), 1u);
+    EXPECT_EQ(prompt_.asked[0].text, u"不能保存RDP文件，如要保存RDP文件请在高级中进行相关设置!");
+    EXPECT_EQ(prompt_.asked[0].title, u"提示");
 
     testing::WriteBytes(p_.profiles / "a2.rdp", "x");
     prompt_.answers = {PromptAnswer::kNo, PromptAnswer::kYes};
@@ -365,7 +346,7 @@ TEST_F(MainModelTest, TheAccountMenuOpensOverARowOnlyAndSavingRdpFilesFollowsThe
     EXPECT_TRUE(fs::exists(p_.profiles / "a2.rdp"));
     model_.mnuDelRDP_Click();
     EXPECT_FALSE(fs::exists(p_.profiles / "a2.rdp"));
-    EXPECT_EQ(prompt_.shown.back().text, u"确认要删除该RDP文件吗？");
+    EXPECT_EQ(prompt_.asked.back().text, u"确认要删除该RDP文件吗？");
     EXPECT_EQ(Titles(), u"a1 a2 ") << "the account stays";
 }
 
@@ -373,7 +354,7 @@ TEST_F(MainModelTest, DoubleClickStartsOrOpensTheProperties) {
     Fill(2);
     EXPECT_EQ(model_.lvAccounts_DblClick(), MainCommand::kNone);  // no row selected
     EXPECT_TRUE(processes_.starts.empty());
-    model_.lvAccounts_MouseUp(2, 1);
+    model_.lvAccounts_MouseUp(2, MouseButton::kLeft);
     EXPECT_EQ(model_.lvAccounts_DblClick(), MainCommand::kNone);
     ASSERT_EQ(processes_.starts.size(), 1u);
     EXPECT_EQ(p_.accounts.GetLastLoginDateByPosition(2), testing::kFixedStamp);
@@ -384,9 +365,9 @@ TEST_F(MainModelTest, DoubleClickStartsOrOpensTheProperties) {
 
     model_.lvAccounts_SelectionChanged(0);
     EXPECT_EQ(model_.cmdModify_Click(), MainCommand::kNone);
-    ASSERT_EQ(prompt_.shown.size(), 1u);
-    EXPECT_EQ(prompt_.shown[0].text, u"请选择一个有效的账号进行修改！");
-    EXPECT_EQ(prompt_.shown[0].icon, PromptIcon::kError);
+    ASSERT_EQ(prompt_.asked.size(), 1u);
+    EXPECT_EQ(prompt_.asked[0].text, u"请选择一个有效的账号进行修改！");
+    EXPECT_EQ(prompt_.asked[0].icon, PromptIcon::kError);
     EXPECT_FALSE(model_.cmdConnection_Click());
 }
 
@@ -394,9 +375,9 @@ TEST_F(MainModelTest, ACommitThatFailedIsAskedAboutBeforeTheProgramEnds) {
     LiveAccounts live(p_.accounts);
     Fill(2);
     model_.lvAccounts_ItemCheck(1, true);  // committed at once
-    EXPECT_TRUE(prompt_.shown.empty());
+    EXPECT_TRUE(prompt_.asked.empty());
     EXPECT_TRUE(model_.QueryClose()) << "nothing is left to save";
-    EXPECT_TRUE(prompt_.shown.empty());
+    EXPECT_TRUE(prompt_.asked.empty());
     clsAccounts onDisk(platform::FromNativePath(p_.profiles));
     ASSERT_TRUE(onDisk.ReadAccounts(u"", u"").ok);
     EXPECT_TRUE(onDisk.GetCheckedByPosition(1));
@@ -404,17 +385,17 @@ TEST_F(MainModelTest, ACommitThatFailedIsAskedAboutBeforeTheProgramEnds) {
     // The folder is gone: the change is refused with the reason, and the close sequence asks.
     fs::remove_all(p_.profiles);
     model_.lvAccounts_ItemCheck(2, true);
-    ASSERT_EQ(prompt_.shown.size(), 1u);
-    EXPECT_EQ(prompt_.shown[0].text.rfind(u"保存账号文件失败：", 0), 0u);
+    ASSERT_EQ(prompt_.asked.size(), 1u);
+    EXPECT_EQ(prompt_.asked[0].text.rfind(u"保存账号文件失败：", 0), 0u);
     EXPECT_FALSE(p_.accounts.GetCheckedByPosition(2)) << "the list shows what the file holds";
     prompt_.answers = {PromptAnswer::kNo, PromptAnswer::kYes};
     EXPECT_EQ(model_.cmdCancel_Click(), MainCommand::kNone);
-    ASSERT_EQ(prompt_.shown.size(), 2u);
-    const std::u16string& text = prompt_.shown[1].text;
+    ASSERT_EQ(prompt_.asked.size(), 2u);
+    const std::u16string& text = prompt_.asked[1].text;
     EXPECT_EQ(text.rfind(u"保存账号文件失败：", 0), 0u) << testing::Utf8(text);
     EXPECT_EQ(text.find(u"无法"), std::u16string::npos) << "the reason alone, said once";
     EXPECT_EQ(text.substr(text.size() - 8), u"\n是否仍然退出？");
-    EXPECT_EQ(prompt_.shown[1].icon, PromptIcon::kError);
+    EXPECT_EQ(prompt_.asked[1].icon, PromptIcon::kError);
     EXPECT_EQ(model_.mnuExit_Click(), MainCommand::kEndProgram);
 }
 

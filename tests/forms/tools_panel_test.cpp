@@ -27,6 +27,7 @@ TEST(ToolsPanelTest, EntriesForTheAddressLookUp) {
 TEST(ToolsPanelTest, EntriesForTheCookieReader) {
     const std::pair<std::u16string, std::optional<std::u16string>> cases[] = {
         {u"a.cn", std::nullopt},
+        {u"  a.com  ", u"http://a.com"},  // five characters once trimmed: the shortest taken
         {u" www.Example.com ", u"http://www.Example.com"},  // not lower-cased
         {u"https://secure.example", u"https://secure.example"},
         {u"ftp://files.example", u"ftp://files.example"},

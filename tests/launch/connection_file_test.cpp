@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <vector>
 
+#include "launch/Launcher.h"
 #include "launch/SafeTitle.h"
 #include "launch/basConnection.h"
 #include "launch/clsCryptData.h"
 #include "launch/launch_support.h"
 #include "platform/ansi.h"
+#include "platform/files.h"
+#include "store/AccountRecord.h"
+#include "store/clsAccounts.h"
 
 namespace quillona {
 namespace {
@@ -134,19 +140,63 @@ TEST(ConnectionFileTest, FixedLinesNeverChangeAndRewritingReplaces) {
     EXPECT_EQ(ReadBytes(bPath).size(), before.size());
 }
 
+// The file's text and name are made from one account record and its password, with no store.
 TEST(ConnectionFileTest, LaterPlaceholdersReplaceInsideEarlierValues) {
-    Profile p;
-    AccountSpec a = Web1();
-    a.address = u"h$username$.$domain$";  // filled by the username, then the domain
-    a.user = u"$domain$-$fulladdress$";   // the domain comes later; the address came before
-    a.domain = u"$username$";             // the username came before: stays
-    const auto position = AddAccount(p.accounts, a);
-    const auto lines = SplitCrLf(
-        ReadBytes(platform::ToNativePath(basConnection::WriteRdpFile(p.accounts, position).path)));
+    AccountRecord a;
+    a.Address = u"h$username$.$domain$";     // filled by the username, then the domain
+    a.Username = u"$domain$-$fulladdress$";  // the domain comes later; the address came before
+    a.Domain = u"$username$";                // the username came before: stays
+    std::u16string text = basConnection::RdpText(a, u"pw");
+    text += u"\r\n";
+    const auto lines = SplitCrLf(platform::ToAnsi(text));
     ASSERT_EQ(lines.size(), 28u);
     EXPECT_EQ(lines[5], "full address:s:h$username$-$fulladdress$.$username$");
     EXPECT_EQ(lines[16], "username:s:$username$-$fulladdress$");
     EXPECT_EQ(lines[17], "domain:s:$username$");
+}
+
+TEST(ConnectionFileTest, TheNameIsTheShownTitleInTheFolder) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "conn";
+    const std::u16string folderText = platform::FromNativePath(folder);
+    const std::pair<std::u16string, std::filesystem::path> cases[] = {
+        {u"  srv one ", folder / "srv one.rdp"},
+        {u"a/b", {}},
+        {u"..\\up", {}},
+        {u"c:x", {}},
+    };
+    for (const auto& [title, path] : cases) {
+        AccountRecord a;
+        a.Title = title;
+        a.Address = u"h";
+        EXPECT_EQ(basConnection::RdpFilePath(a, folderText),
+                  path.empty() ? u"" : platform::FromNativePath(path));
+    }
+}
+
+TEST(LaunchTargetsTest, AWebAddressAndAMessengerLoginComeFromTheRecord) {
+    const std::pair<std::u16string, std::optional<std::u16string>> web[] = {
+        {u"a.cn", std::nullopt},  // shorter than five characters
+        {u"intranet", u"http://intranet"},
+        {u"https://x.example/a://b", u"https://x.example/a://b"},
+        {u"ftp.example/://", u"http://ftp.example/://"},  // "://" not in the first eight
+    };
+    for (const auto& [address, opened] : web) {
+        AccountRecord a;
+        a.Address = address;
+        EXPECT_EQ(WebAddress(a), opened);
+    }
+
+    // A password digest as the store deciphers it, the cipher's zero padding and all.
+    AccountRecord qq;
+    qq.Address = u"12345";
+    qq.Icons = 1;
+    const std::u16string digest =
+        std::u16string(u"8fe4c11451281c094a6578e6ddbf5eed") + std::u16string(16, u'\0');
+    EXPECT_EQ(MessengerLoginArguments(qq, digest),
+              (std::vector<std::u16string>{u"/START", u"QQUIN:12345",
+                                           u"PWDHASH:j+TBFFEoHAlKZXjm3b9e7Q==", u"/STAT:40"}));
+    qq.Icons = 0;
+    EXPECT_EQ(MessengerLoginArguments(qq, digest).back(), u"/STAT:41");
 }
 
 TEST(ConnectionFileTest, ChineseTitleAndUserInTheAnsiCodePage) {

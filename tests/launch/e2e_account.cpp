@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
                  kTypeRemoteDesktop, 0);
     const SaveResult saved = accounts.SaveAccounts();
     if (!saved.ok) {
-        std::cerr << platform::Utf16ToUtf8(saved.error) << "\n";
+        std::cerr << platform::Utf16ToUtf8(saved.Message()) << "\n";
         return 1;
     }
     std::cout << position << "\n";

@@ -389,8 +389,8 @@ TEST(AccountsFileTest, SaveIntoAFolderThatHasGoneSaysWhy) {
     fs::remove_all(profile);
     const SaveResult result = store.SaveAccounts();
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error.rfind(u"无法保存账号文件：", 0), 0u) << Utf8(result.error);
-    EXPECT_GT(result.error.size(), std::u16string(u"无法保存账号文件：").size());
+    EXPECT_EQ(result.Message().rfind(u"无法保存账号文件：", 0), 0u) << Utf8(result.Message());
+    EXPECT_GT(result.Message().size(), std::u16string(u"无法保存账号文件：").size());
     EXPECT_FALSE(fs::exists(profile));
 }
 

@@ -1,18 +1,22 @@
-// The Linux side of the store: the Wine prefix's registry, a full disk, and saves killed halfway.
+// The Linux side of the store: the Wine prefix's registry, saves cut short by a file-size limit
+// or a full disk, and saves killed halfway.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -305,31 +309,83 @@ class SmallFileSystem {
     bool mounted_ = false;
 };
 
-TEST(SaveFailureTest, AFullDiskLeavesTheOldFile) {
-    TempDir dir;
-    SmallFileSystem disk(dir.path() / "small");
-    if (!disk.mounted()) {
-        GTEST_SKIP() << "cannot mount a tmpfs here";
+// Writes of more than 64 KiB refused by the kernel with EFBIG, for this process, while the
+// object lives: no root needed. SIGXFSZ, which would end the process, is ignored meanwhile.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        if (::getrlimit(RLIMIT_FSIZE, &before_) != 0) {
+            return;
+        }
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limited = before_;
+        limited.rlim_cur = std::min(bytes, before_.rlim_max);
+        ok_ = previous_ != SIG_ERR && ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
     }
-    const std::u16string profile = platform::FromNativePath(dir.path() / "small");
+    ~FileSizeLimit() {
+        if (ok_) {
+            ::setrlimit(RLIMIT_FSIZE, &before_);
+        }
+        if (previous_ != SIG_ERR) {
+            std::signal(SIGXFSZ, previous_);
+        }
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool ok() const { return ok_; }
+
+  private:
+    struct rlimit before_ {};
+    void (*previous_)(int) = SIG_ERR;
+    bool ok_ = false;
+};
+
+// Saves a small store in `folder`, then a large one (more than 64 KiB) over it with `save`,
+// where writes stop at 64 KiB: the save fails with the machine's `reason` in its message, and
+// leaves the old file whole and no temporary file beside it.
+void ExpectASaveCutShortLeavesTheOldFile(const fs::path& folder, const std::string& reason,
+                                         const std::function<SaveResult(clsAccounts&)>& save) {
+    const std::u16string profile = platform::FromNativePath(folder);
     clsAccounts small(profile);
     testing::FillSaveLoopStore(small, testing::kSmallStoreAccounts);
     ASSERT_TRUE(small.SaveAccounts().ok);
-    const std::string before = ReadBytes(dir.path() / "small" / "Accounts.dat");
+    const std::string before = ReadBytes(folder / "Accounts.dat");
 
     clsAccounts large(profile);
     testing::FillSaveLoopStore(large, testing::kLargeStoreAccounts);
     ASSERT_GT(large.AccountsBytes().size(), 64u * 1024u);
-    const SaveResult result = large.SaveAccounts();
+    const SaveResult result = save(large);
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error.rfind(u"无法保存账号文件：", 0), 0u);
-    EXPECT_NE(Utf8(result.error).find("No space left"), std::string::npos) << Utf8(result.error);
-    EXPECT_EQ(ReadBytes(dir.path() / "small" / "Accounts.dat"), before);
+    EXPECT_EQ(result.Message().rfind(u"无法保存账号文件：", 0), 0u);
+    EXPECT_NE(Utf8(result.Message()).find(reason), std::string::npos) << Utf8(result.Message());
+    EXPECT_EQ(ReadBytes(folder / "Accounts.dat"), before);
     std::size_t files = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.path() / "small")) {
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) {
         ++files;
     }
     EXPECT_EQ(files, 1u);  // no temporary file left behind
+}
+
+// The limit holds for the save alone, so that nothing else this process writes meets it.
+TEST(SaveFailureTest, AFileSizeLimitLeavesTheOldFile) {
+    TempDir dir;
+    bool limited = false;
+    ExpectASaveCutShortLeavesTheOldFile(dir.path(), "File too large", [&](clsAccounts& large) {
+        const FileSizeLimit limit(64 * 1024);
+        limited = limit.ok();
+        return large.SaveAccounts();
+    });
+    EXPECT_TRUE(limited) << "the file-size limit could not be set";
+}
+
+TEST(SaveFailureTest, AFullDiskLeavesTheOldFile) {
+    TempDir dir;
+    SmallFileSystem disk(dir.path() / "small");
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "cannot mount a tmpfs here (the file-size limit test runs for anyone)";
+    }
+    ExpectASaveCutShortLeavesTheOldFile(dir.path() / "small", "No space left",
+                                        [](clsAccounts& large) { return large.SaveAccounts(); });
 }
 
 // The changes of names in a folder, as the kernel reports them, in their order.

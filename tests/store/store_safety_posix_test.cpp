@@ -44,7 +44,7 @@ int ReadAsOrdinaryUser(const fs::path& folder) {
             ::_exit(1);
         }
         const bool refused =
-            read.error.rfind(kUnreadableFileMessage, 0) == 0 && store.TotalAccounts() == 0;
+            read.Message().rfind(kUnreadableFileMessage, 0) == 0 && store.TotalAccounts() == 0;
         ::_exit(refused ? 0 : 2);
     }
     int status = 0;
@@ -74,8 +74,8 @@ TEST(UnreadableAccountsPosixTest, NoPermissionAndAFifoAreRefusedNotTakenAsEmpty)
     clsAccounts store(platform::FromNativePath(dir.path()));
     const ReadResult read = store.ReadAccounts(u"", u"");
     EXPECT_FALSE(read.ok);
-    EXPECT_NE(read.error.find(platform::kNotRegularFile), std::u16string::npos)
-        << testing::Utf8(read.error);
+    EXPECT_NE(read.Message().find(platform::kNotRegularFile), std::u16string::npos)
+        << testing::Utf8(read.Message());
 }
 
 TEST(FileModesTest, NewFilesAreTheOwnersAndReplacedOnesKeepTheirMode) {

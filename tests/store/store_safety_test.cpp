@@ -3,8 +3,11 @@
 // the code page cannot hold.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "crypto/clsRC4.h"
 #include "platform/ansi.h"
@@ -59,8 +62,8 @@ TEST(UnreadableAccountsTest, OnlyAMissingFileReadsAsEmpty) {
     clsAccounts store(platform::FromNativePath(dir.path()));
     const ReadResult read = store.ReadAccounts(u"", u"");
     EXPECT_FALSE(read.ok);
-    EXPECT_EQ(read.error.rfind(kUnreadableFileMessage, 0), 0u) << testing::Utf8(read.error);
-    EXPECT_NE(read.error.find(u"Accounts.dat"), std::u16string::npos);
+    EXPECT_EQ(read.Message().rfind(kUnreadableFileMessage, 0), 0u) << testing::Utf8(read.Message());
+    EXPECT_NE(read.Message().find(u"Accounts.dat"), std::u16string::npos);
     EXPECT_EQ(store.TotalAccounts(), 0);
     EXPECT_TRUE(fs::is_directory(dir.path() / "Accounts.dat"));
 }
@@ -176,11 +179,39 @@ TEST(AccountsLockTest, OneWriterAtATimeAndLeftoversSwept) {
     AccountsLock second(p.folder);
     const SaveResult busy = second.Take(std::chrono::milliseconds(200));
     EXPECT_FALSE(busy.ok);
-    EXPECT_EQ(busy.error, kAccountsBusyMessage);
+    EXPECT_EQ(busy.Message(), kAccountsBusyMessage);
     EXPECT_FALSE(second.Held());
 
     first.Release();
     EXPECT_TRUE(second.Take(std::chrono::milliseconds(0)).ok);
+}
+
+// A writer that finds the lock taken waits for it, and takes it as soon as its holder lets it
+// go during the wait. Only the order is checked, not how long anything took.
+TEST(AccountsLockTest, AWriterWaitsAndTakesTheLockFreedDuringItsWait) {
+    SavedProfile p;
+    AccountsLock holder(p.folder);
+    ASSERT_TRUE(holder.Take(std::chrono::milliseconds(0)).ok);
+
+    std::atomic<bool> waiting{false};
+    std::atomic<bool> released{false};
+    std::thread releaser([&] {
+        while (!waiting) {
+            std::this_thread::yield();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        released = true;
+        holder.Release();
+    });
+    AccountsLock writer(p.folder);
+    waiting = true;
+    const SaveResult taken = writer.Take(std::chrono::seconds(30));
+    const bool releasedBefore = released;
+    releaser.join();
+    EXPECT_TRUE(taken.ok) << testing::Utf8(taken.Message());
+    EXPECT_TRUE(releasedBefore) << "taken while the holder still had it";
+    EXPECT_TRUE(writer.Held());
+    EXPECT_FALSE(writer.WasBusy());
 }
 
 TEST(AccountsLockTest, MakesTheProfilesFolderOrSaysWhyNot) {
@@ -195,7 +226,7 @@ TEST(AccountsLockTest, MakesTheProfilesFolderOrSaysWhyNot) {
     AccountsLock nowhere(below);
     const SaveResult refused = nowhere.Take(std::chrono::milliseconds(0));
     EXPECT_FALSE(refused.ok);
-    EXPECT_EQ(refused.error, kProfileFolderMessage + below);
+    EXPECT_EQ(refused.Message(), kProfileFolderMessage + below);
 }
 
 TEST(SavableCharactersTest, TheFirstFieldWithACharacterTheCodePageCannotHoldIsNamed) {

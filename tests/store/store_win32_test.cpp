@@ -200,10 +200,10 @@ TEST(SaveFailureWin32Test, AFullDiskLeavesTheOldFile) {
     ASSERT_GT(largeStore.AccountsBytes().size(), 64u * 1024u);
     const SaveResult result = largeStore.SaveAccounts();
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error.rfind(u"无法保存账号文件：", 0), 0u) << Utf8(result.error);
+    EXPECT_EQ(result.Message().rfind(u"无法保存账号文件：", 0), 0u) << Utf8(result.Message());
     const std::u16string diskFull = SystemText(ERROR_DISK_FULL);
     ASSERT_FALSE(diskFull.empty());
-    EXPECT_NE(result.error.find(diskFull), std::u16string::npos) << Utf8(result.error);
+    EXPECT_NE(result.Message().find(diskFull), std::u16string::npos) << Utf8(result.Message());
     EXPECT_TRUE(ReadBytes(folder / "Accounts.dat") == before) << "the old file was changed";
     // The first save had no file to back up; the failed one left no temporary file behind.
     EXPECT_EQ(FilesIn(folder), 1u);

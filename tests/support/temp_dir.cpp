@@ -8,6 +8,7 @@
 #include <random>
 
 #include "platform/ansi.h"
+#include "platform/chinese_mapping.h"
 #include "platform/files.h"
 
 namespace quillona::testing {
@@ -49,6 +50,15 @@ bool AnsiIsGbk() {
 
 bool GbkExpected() {
     const char* value = std::getenv("QUILLONA_EXPECT_GBK");
+    return value != nullptr && std::string_view(value) == "1";
+}
+
+bool ChineseMappingWorks() {
+    return platform::MapChinese(u"简体", platform::ChineseForm::kTraditional) == u"簡體";
+}
+
+bool ChineseMappingExpected() {
+    const char* value = std::getenv("QUILLONA_EXPECT_CHINESE_MAPPING");
     return value != nullptr && std::string_view(value) == "1";
 }
 

@@ -1,4 +1,5 @@
-// Test helpers: a throw-away folder, small file helpers, and the code page check.
+// Test helpers: a throw-away folder, small file helpers, and the checks of the code page and
+// of the Chinese mapping.
 #pragma once
 
 #include <filesystem>
@@ -34,6 +35,14 @@ bool AnsiIsGbk();
 // environment), so that a test needing it must not be skipped.
 bool GbkExpected();
 
+// True when the machine maps Simplified Chinese to Traditional (OpenCC on Linux; Wine's
+// LCMapStringA gives every text back unchanged).
+bool ChineseMappingWorks();
+
+// True when the run was told that the mapping is there (QUILLONA_EXPECT_CHINESE_MAPPING=1, which
+// CTest sets for the Linux build), so that a test needing it must not be skipped.
+bool ChineseMappingExpected();
+
 }  // namespace quillona::testing
 
 // Skips a test that needs the ANSI code page 936, or fails it where that code page was expected:
@@ -46,4 +55,17 @@ bool GbkExpected();
             }                                                                              \
             GTEST_SKIP() << "the system's ANSI code page is not 936 here";                 \
         }                                                                                  \
+    } while (false)
+
+// Skips a test that needs the Simplified/Traditional mapping, or fails it where the mapping was
+// expected: a missing OpenCC must not pass as a run with the tests skipped.
+#define QUILLONA_REQUIRE_CHINESE_MAPPING()                                            \
+    do {                                                                              \
+        if (!::quillona::testing::ChineseMappingWorks()) {                            \
+            if (::quillona::testing::ChineseMappingExpected()) {                      \
+                FAIL() << "QUILLONA_EXPECT_CHINESE_MAPPING is set, but this machine " \
+                          "maps no Simplified text to Traditional";                   \
+            }                                                                         \
+            GTEST_SKIP() << "this machine maps no Simplified text to Traditional";    \
+        }                                                                             \
     } while (false)

@@ -1,46 +1,18 @@
-// Shared pieces of the window tests: a program folder of the test's own, and a prompt that
-// answers as told.
+// Shared pieces of the window tests: a program folder of the test's own, and (from the support
+// folder) the prompt that answers as told.
 #pragma once
 
 #include <QCoreApplication>
-#include <deque>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/Prompt.h"
 #include "platform/files.h"
 #include "store/clsAccounts.h"
+#include "support/answering_prompt.h"
 #include "support/temp_dir.h"
 
 namespace quillona::testing {
-
-struct Asked {
-    std::u16string text;
-    std::u16string title;
-    PromptIcon icon;
-    PromptButtons buttons;
-};
-
-// Answers each question in turn (Yes when nothing is left), and records every box.
-class AnsweringPrompt final : public Prompt {
-  public:
-    PromptAnswer MessageBox(const std::u16string& text, const std::u16string& title,
-                            PromptIcon icon, PromptButtons buttons) override {
-        asked.push_back({text, title, icon, buttons});
-        if (buttons == PromptButtons::kOk) {
-            return PromptAnswer::kOk;
-        }
-        if (answers.empty()) {
-            return PromptAnswer::kYes;
-        }
-        const PromptAnswer a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    std::deque<PromptAnswer> answers;
-    std::vector<Asked> asked;
-};
 
 // A program folder; its Profiles folder is made when the test saves accounts into it.
 struct ProgramFolder {

@@ -14,6 +14,7 @@
 
 #include "launch/launch_support.h"
 #include "store/LiveAccounts.h"
+#include "support/answering_prompt.h"
 #include "support/host.h"
 #include "win32ui/Program.h"
 #include "win32ui/Text.h"
@@ -35,6 +36,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::AccountSpec;
 using testing::AddAccount;
+using testing::AnsweringPrompt;
 
 AccountSpec Spec(const std::u16string& title, const std::u16string& address) {
     AccountSpec a;
@@ -42,26 +44,6 @@ AccountSpec Spec(const std::u16string& title, const std::u16string& address) {
     a.address = address;
     return a;
 }
-
-// Answers each question as told, in turn (Yes when nothing is left), and records them all.
-class AnsweringPrompt final : public Prompt {
-  public:
-    PromptAnswer MessageBox(const std::u16string& text, const std::u16string& title,
-                            PromptIcon icon, PromptButtons buttons) override {
-        shown.push_back({text, title, icon});
-        if (buttons == PromptButtons::kOk) {
-            return PromptAnswer::kOk;
-        }
-        if (answers.empty()) {
-            return PromptAnswer::kYes;
-        }
-        const PromptAnswer a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    std::deque<PromptAnswer> answers;
-    std::vector<testing::Shown> shown;
-};
 
 // Runs the message loop until `done` or two seconds have passed.
 bool PumpUntil(const std::function<bool()>& done) {
@@ -362,9 +344,9 @@ TEST_F(Win32Face, MovesAndRemovalReachTheStoreAndTheList) {
     prompt_.answers = {PromptAnswer::kNo};
     Click(C(IDC_cmdRemove));
     EXPECT_EQ(StoreTitles(), u"一 二 三 ");
-    ASSERT_EQ(prompt_.shown.size(), 1u);
-    EXPECT_EQ(prompt_.shown[0].text, u"确认要删除该账号吗？");
-    EXPECT_EQ(prompt_.shown[0].title, u"确认删除");
+    ASSERT_EQ(prompt_.asked.size(), 1u);
+    EXPECT_EQ(prompt_.asked[0].text, u"确认要删除该账号吗？");
+    EXPECT_EQ(prompt_.asked[0].title, u"确认删除");
     prompt_.answers = {PromptAnswer::kYes};
     Click(C(IDC_cmdRemove));
     EXPECT_EQ(StoreTitles(), u"一 二 ");
@@ -408,8 +390,8 @@ TEST_F(Win32Face, ChangesReachTheFileAtOnceAndCloseEndsWithoutAQuestion) {
 
     SendMessageW(main.hwnd(), WM_CLOSE, 0, 0);
     EXPECT_EQ(quits_, 1);
-    ASSERT_EQ(prompt_.shown.size(), 1u);  // the removal's question alone
-    EXPECT_EQ(prompt_.shown[0].text, u"确认要删除该账号吗？");
+    ASSERT_EQ(prompt_.asked.size(), 1u);  // the removal's question alone
+    EXPECT_EQ(prompt_.asked[0].text, u"确认要删除该账号吗？");
 }
 
 // A commit made in the window reads first what another writer saved meanwhile: the list then
@@ -460,7 +442,7 @@ TEST_F(Win32Face, ACommitThatReadsAnotherWritersChangeShowsItInTheList) {
     EXPECT_EQ(ListTitles(), u"乙 丙 ");
     EXPECT_EQ(ListView_GetNextItem(List(), -1, LVNI_SELECTED), 0);
     EXPECT_EQ(main_->model().SelectedRow, 1);
-    EXPECT_TRUE(prompt_.shown.empty());
+    EXPECT_TRUE(prompt_.asked.empty());
 }
 
 // A change that could not be saved is told at once; closing then asks whether to end anyway,
@@ -477,16 +459,16 @@ TEST_F(Win32Face, CloseAsksAfterAChangeThatDidNotSave) {
     fs::create_directory(file);
 
     ListView_SetCheckState(List(), 0, TRUE);
-    ASSERT_EQ(prompt_.shown.size(), 1u);
-    EXPECT_EQ(prompt_.shown[0].text.rfind(u"保存账号文件失败：", 0), 0u) << "the failure is told";
-    EXPECT_EQ(prompt_.shown[0].icon, PromptIcon::kError);
+    ASSERT_EQ(prompt_.asked.size(), 1u);
+    EXPECT_EQ(prompt_.asked[0].text.rfind(u"保存账号文件失败：", 0), 0u) << "the failure is told";
+    EXPECT_EQ(prompt_.asked[0].icon, PromptIcon::kError);
     EXPECT_FALSE(ListView_GetCheckState(List(), 0)) << "the box shows what the store holds";
 
     prompt_.answers = {PromptAnswer::kNo};
     SendMessageW(main.hwnd(), WM_CLOSE, 0, 0);
     EXPECT_EQ(quits_, 0);
-    ASSERT_EQ(prompt_.shown.size(), 2u);
-    const std::u16string& asked = prompt_.shown[1].text;
+    ASSERT_EQ(prompt_.asked.size(), 2u);
+    const std::u16string& asked = prompt_.asked[1].text;
     EXPECT_EQ(asked.rfind(u"保存账号文件失败：", 0), 0u);
     EXPECT_NE(asked.find(u"\n是否仍然退出？"), std::u16string::npos);
     prompt_.answers = {PromptAnswer::kYes};
@@ -605,7 +587,7 @@ TEST_F(Win32Face, EditorCreatesAnAccountOfEachType) {
         const auto before = p_.accounts.TotalAccounts();
         Click(C(IDC_cmdNewAccounts));
         EXPECT_EQ(caption, u"新建连接");
-        EXPECT_TRUE(prompt_.shown.empty()) << (prompt_.shown.empty() ? "" : "a message was shown");
+        EXPECT_TRUE(prompt_.asked.empty()) << (prompt_.asked.empty() ? "" : "a message was shown");
         ASSERT_EQ(p_.accounts.TotalAccounts(), before + 1);
         const auto at = p_.accounts.TotalAccounts();
         EXPECT_EQ(p_.accounts.GetTypesByPosition(at), c.type);
@@ -704,10 +686,10 @@ TEST_F(Win32Face, GateRefusesAWrongPasswordAndOpensOnTheRightOne) {
     SetText(box, u"Secret");
     Click(GetDlgItem(gate.hwnd(), IDC_cmdOK));
     EXPECT_EQ(opened, 0);
-    ASSERT_EQ(prompt_.shown.size(), 1u);
-    EXPECT_EQ(prompt_.shown[0].text,
+    ASSERT_EQ(prompt_.asked.size(), 1u);
+    EXPECT_EQ(prompt_.asked[0].text,
               u"输入的密码不正确，该密码应该是您在高级设置中设定的管理登录密码！");
-    EXPECT_EQ(prompt_.shown[0].icon, PromptIcon::kError);
+    EXPECT_EQ(prompt_.asked[0].icon, PromptIcon::kError);
     DWORD start = 0, end = 0;
     SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     EXPECT_EQ(start, 0u);
@@ -751,7 +733,7 @@ TEST_F(Win32Face, StartUpShowsTheGateAndASecondStartFindsTheFirst) {
 
     Program second(p_.dir.File(""), prompt_, p_.accounts.ProfileFolder());
     EXPECT_EQ(second.Run(), Program::Start::kOtherRunning);
-    EXPECT_TRUE(prompt_.shown.empty());
+    EXPECT_TRUE(prompt_.asked.empty());
 
     SetText(GetDlgItem(program.gate()->hwnd(), IDC_txtPassword), u"secret");
     Click(GetDlgItem(program.gate()->hwnd(), IDC_cmdOK));
@@ -837,7 +819,7 @@ TEST(Win32Program, AnotherWritersChangeShowsInTheList) {
         EXPECT_EQ(ItemText(list, selected - 1, 0), selectedTitle);
         EXPECT_EQ(main.model().SelectedRow, selected);
         EXPECT_EQ(ListView_GetTopIndex(list), top);
-        EXPECT_TRUE(prompt.shown.empty());
+        EXPECT_TRUE(prompt.asked.empty());
     }
 }
 
@@ -869,7 +851,7 @@ TEST(Win32Program, EndOfSessionFinishesTheLaterWorkAndEnds) {
     EXPECT_EQ(program.later().Pending(), 0u);
     EXPECT_EQ(quits, 1);
     EXPECT_FALSE(IsWindowVisible(main));
-    EXPECT_TRUE(prompt.shown.empty());
+    EXPECT_TRUE(prompt.asked.empty());
 }
 
 // The settings dialog: the password panel opened, a mismatch refused with the dialog kept open
@@ -929,9 +911,9 @@ TEST_F(Win32Face, SettingsStoreAPasswordSetThroughThePanel) {
     EXPECT_TRUE(opened.oldShown);
     EXPECT_FALSE(opened.oldEnabled);  // nothing to give while no password is set
 
-    ASSERT_EQ(prompt_.shown.size(), 1u);
-    EXPECT_EQ(prompt_.shown[0].text, u"两次输入的新密码不一致,请重新输入!");
-    EXPECT_EQ(prompt_.shown[0].title, u"设置密码");
+    ASSERT_EQ(prompt_.asked.size(), 1u);
+    EXPECT_EQ(prompt_.asked[0].text, u"两次输入的新密码不一致,请重新输入!");
+    EXPECT_EQ(prompt_.asked[0].title, u"设置密码");
     EXPECT_TRUE(openAfterMismatch);
     EXPECT_TRUE(newFocused);
     EXPECT_EQ(selStart, 0u);
@@ -1009,7 +991,7 @@ TEST_F(Win32Face, SettingsProgramListAndCancel) {
     EXPECT_FALSE(clearAfterOutside);
     EXPECT_EQ(selectedAfterOutside, -1);
 
-    EXPECT_TRUE(prompt_.shown.empty());
+    EXPECT_TRUE(prompt_.asked.empty());
     EXPECT_EQ(p_.accounts.TMPath(), tmBefore);
     EXPECT_EQ(p_.accounts.Settings().LoginPwd, pwdBefore);
     EXPECT_EQ(p_.accounts.Settings().IsWindowTop, topBefore);
@@ -1110,7 +1092,7 @@ TEST_F(Win32Face, EncryptionWindowCiphersTheTextAndRelabelsItsButtons) {
     EXPECT_EQ(aesTip, u"AES 加密");
     EXPECT_EQ(keyAfterLabel, u"");
     EXPECT_EQ(pasted, text);
-    EXPECT_TRUE(prompt_.shown.empty());
+    EXPECT_TRUE(prompt_.asked.empty());
 }
 
 // With "加密转换文件" ticked the ciphers work from file to file on the worker thread: the
@@ -1309,7 +1291,7 @@ TEST_F(Win32Face, SettingsBrowseGoesThroughTheSystemsOpenDialog) {
     Click(C(IDC_cmdAdvanced));
     EXPECT_EQ(fs::path(row), fs::path(program));
     EXPECT_EQ(fs::path(p_.accounts.QQPath()), fs::path(program));
-    EXPECT_TRUE(prompt_.shown.empty());
+    EXPECT_TRUE(prompt_.asked.empty());
 }
 
 // quillona.exe as a process of its own, over a profile beside it: its main window is found by
