@@ -1,5 +1,5 @@
 // The system's block cipher: Rijndael with a 32-byte block and a 32-byte key (14 rounds), in
-// ECB mode, with the system's conventions for keys, text and files around it.
+// ECB mode, with this program's conventions for keys, text and files around it.
 //
 // Key texts are taken as their ANSI bytes, cut or zero-filled to 32. Text is enciphered as its
 // ANSI bytes with zero padding and written as upper-case hex; files get a length byte in their

@@ -167,7 +167,7 @@ void frmMainModel::lvAccounts_MouseDown(std::int16_t row, MouseButton) {
     }
 }
 
-MainCommand frmMainModel::lvAccounts_MouseUp(std::int16_t row, MouseButton button) {
+MainAction frmMainModel::lvAccounts_MouseUp(std::int16_t row, MouseButton button) {
     if (row == 0) {
         lvAccounts_SelectionChanged(0);
         return MainCommand::kNone;
@@ -192,7 +192,7 @@ void frmMainModel::lvAccounts_ItemCheck(std::int16_t row, bool checked) {
     cmdConnection.Enabled = AnyChecked();
 }
 
-MainCommand frmMainModel::lvAccounts_DblClick() {
+MainAction frmMainModel::lvAccounts_DblClick() {
     if (!HasSelection()) {
         return MainCommand::kNone;
     }
@@ -207,11 +207,11 @@ bool frmMainModel::cmdConnection_Click() {
     return HasSelection() && ConnectSelected(host_, SelectedRow);
 }
 
-MainCommand frmMainModel::cmdNewAccounts_Click() {
+MainAction frmMainModel::cmdNewAccounts_Click() {
     return MainCommand::kOpenEditor;
 }
 
-MainCommand frmMainModel::cmdModify_Click() {
+MainAction frmMainModel::cmdModify_Click() {
     if (!HasSelection()) {
         prompt_.MessageBox(kNoAccountToModify, kAppTitle, PromptIcon::kError, PromptButtons::kOk);
         return MainCommand::kNone;
@@ -219,17 +219,17 @@ MainCommand frmMainModel::cmdModify_Click() {
     return MainCommand::kOpenProperties;
 }
 
-MainCommand frmMainModel::mnuAttribute_Click() {
+MainAction frmMainModel::mnuAttribute_Click() {
     return cmdModify_Click();
 }
 
-void frmMainModel::cmdRemove_Click() {
+MainAction frmMainModel::cmdRemove_Click() {
     if (!HasSelection()) {
-        return;
+        return {};
     }
     if (prompt_.MessageBox(kConfirmRemove, kConfirmTitle, PromptIcon::kQuestion,
                            PromptButtons::kYesNo) != PromptAnswer::kYes) {
-        return;
+        return {};
     }
     basConnection::AccountRemoval removal;
     const CommitResult result = CommitOn(
@@ -238,18 +238,26 @@ void frmMainModel::cmdRemove_Click() {
         removal.Finish();
     }
     RefreshAccounts(0);
+    return {MainCommand::kNone, true};
 }
 
-void frmMainModel::cmdUp_Click() {
+MainAction frmMainModel::cmdUp_Click() {
     if (HasSelection() && SelectedRow > 1) {
         Move(-1);
     }
+    return {MainCommand::kNone, true, true};
 }
 
-void frmMainModel::cmdDown_Click() {
+MainAction frmMainModel::cmdDown_Click() {
     if (HasSelection() && SelectedRow < store_.TotalAccounts()) {
         Move(1);
     }
+    return {MainCommand::kNone, true, true};
+}
+
+MainAction frmMainModel::Form_DragDrop(const std::vector<std::u16string>& files) {
+    DropReport = ImportDroppedFiles(store_, files, host_.clock);
+    return {MainCommand::kShowDropReport, true};
 }
 
 void frmMainModel::Move(int direction) {
@@ -270,11 +278,11 @@ void frmMainModel::Move(int direction) {
     }
 }
 
-MainCommand frmMainModel::cmdAdvanced_Click() {
+MainAction frmMainModel::cmdAdvanced_Click() {
     return toolsShown_ ? MainCommand::kOpenEncryption : MainCommand::kOpenAdvanced;
 }
 
-MainCommand frmMainModel::cmdOption_Click() {
+MainAction frmMainModel::cmdOption_Click() {
     if (sliding_) {
         return MainCommand::kNone;
     }
@@ -320,15 +328,15 @@ bool frmMainModel::QueryClose() {
                               PromptIcon::kError, PromptButtons::kYesNo) == PromptAnswer::kYes;
 }
 
-MainCommand frmMainModel::cmdCancel_Click() {
+MainAction frmMainModel::cmdCancel_Click() {
     return QueryClose() ? MainCommand::kEndProgram : MainCommand::kNone;
 }
 
-MainCommand frmMainModel::mnuExit_Click() {
+MainAction frmMainModel::mnuExit_Click() {
     return QueryClose() ? MainCommand::kEndProgram : MainCommand::kNone;
 }
 
-MainCommand frmMainModel::Form_MouseDown(MouseButton button) {
+MainAction frmMainModel::Form_MouseDown(MouseButton button) {
     if (button != MouseButton::kRight) {
         return MainCommand::kNone;
     }
@@ -336,7 +344,7 @@ MainCommand frmMainModel::Form_MouseDown(MouseButton button) {
     return MainCommand::kPopupToolMenu;
 }
 
-MainCommand frmMainModel::stMinSysTray_MouseDown(MouseButton button) {
+MainAction frmMainModel::stMinSysTray_MouseDown(MouseButton button) {
     if (button == MouseButton::kRight) {
         menu.FromTray();
         return MainCommand::kPopupToolMenu;

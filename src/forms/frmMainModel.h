@@ -3,18 +3,21 @@
 // sequence. The window shows the list rows straight from the store (row i is position i) and,
 // after every handler, copies the controls' states from here.
 //
-// Unlike the system's first design, the selection buttons (modify, remove, up, down, and the
+// Unlike the program's first design, the selection buttons (modify, remove, up, down, and the
 // menu's two moves) always follow the row that is really selected, keyboard changes included:
 // a rebuild selects nothing unless asked to, a removal leaves nothing selected, and the moves
 // act only between the first and the last row.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Prompt.h"
+#include "forms/AccountImporter.h"
 #include "forms/frmMenuModel.h"
 #include "launch/Launcher.h"
 #include "store/AccountRecord.h"
@@ -42,6 +45,22 @@ enum class MainCommand {
     kMinimizeToTray,
     kRestore,
     kEndProgram,
+    kOpenFind,        // the find box
+    kShowDropReport,  // DropReport, in a message box
+};
+
+// What the window does after a handler, beyond showing the model's state, in this order:
+// rebuild the list's rows from the store (the store changed under them), carry out the
+// command, then give the list the focus.
+struct MainAction {
+    MainCommand command = MainCommand::kNone;
+    bool rebuildList = false;
+    bool focusList = false;
+
+    constexpr MainAction() = default;
+    constexpr MainAction(MainCommand c, bool rebuild = false, bool focus = false)
+        : command(c), rebuildList(rebuild), focusList(focus) {}
+    bool operator==(const MainAction&) const = default;
 };
 
 inline constexpr char16_t kMainCaption[] = u"Corvane远程桌面连接工具";
@@ -126,47 +145,52 @@ class frmMainModel {
     // Mouse events on the list; row is the row under the mouse (0: empty space), button 1
     // left, 2 right.
     void lvAccounts_MouseDown(std::int16_t row, MouseButton button);
-    MainCommand lvAccounts_MouseUp(std::int16_t row, MouseButton button);
+    MainAction lvAccounts_MouseUp(std::int16_t row, MouseButton button);
     void lvAccounts_ItemCheck(std::int16_t row, bool checked);
-    MainCommand lvAccounts_DblClick();
+    MainAction lvAccounts_DblClick();
 
     // Starts the selected account; true when it started.
     bool cmdConnection_Click();
-    MainCommand cmdNewAccounts_Click();
-    MainCommand cmdModify_Click();
-    void cmdRemove_Click();
-    void cmdUp_Click();
-    void cmdDown_Click();
-    MainCommand cmdAdvanced_Click();
-    MainCommand cmdOption_Click();
+    MainAction cmdNewAccounts_Click();
+    MainAction cmdModify_Click();
+    MainAction cmdRemove_Click();
+    MainAction cmdUp_Click();
+    MainAction cmdDown_Click();
+    MainAction cmdAdvanced_Click();
+    MainAction cmdOption_Click();
     // One step of the slide; false once the panels have arrived (cmdOption is on again).
     bool SlideStep();
-    MainCommand cmdCancel_Click();
+    MainAction cmdCancel_Click();
     // The close sequence. Every change is on disk already; true when the program may end: no
     // commit failed since the last that succeeded, or the user chose to end after one did
     // ("保存账号文件失败：" and the reason, "是否仍然退出？").
     bool QueryClose();
 
     // A right click on the window's background; a button pressed on the tray icon.
-    MainCommand Form_MouseDown(MouseButton button);
-    MainCommand stMinSysTray_MouseDown(MouseButton button);
+    MainAction Form_MouseDown(MouseButton button);
+    MainAction stMinSysTray_MouseDown(MouseButton button);
 
     // The account menu's items (on the selected row) and the tool menu's.
     bool mnuConnection_Click() { return cmdConnection_Click(); }
-    MainCommand mnuNewAccounts_Click() { return MainCommand::kOpenEditor; }
+    MainAction mnuNewAccounts_Click() { return MainCommand::kOpenEditor; }
     void mnuSaveRDP_Click();
     void mnuDelRDP_Click();
-    void mnuRemove_Click() { cmdRemove_Click(); }
-    void mnuUpMove_Click() { cmdUp_Click(); }
-    void mnuDownMove_Click() { cmdDown_Click(); }
-    MainCommand mnuAttribute_Click();
-    MainCommand mnuMinimize_Click() { return MainCommand::kMinimizeToTray; }
-    MainCommand mnuMaximize_Click() { return MainCommand::kRestore; }
-    MainCommand mnuAdvanced_Click() { return MainCommand::kOpenAdvanced; }
-    MainCommand mnuTools_Click() { return MainCommand::kOpenEncryption; }
-    MainCommand mnuHomePage_Click() { return MainCommand::kOpenHomePage; }
-    MainCommand mnuAbout_Click() { return MainCommand::kOpenAbout; }
-    MainCommand mnuExit_Click();
+    MainAction mnuRemove_Click() { return cmdRemove_Click(); }
+    MainAction mnuUpMove_Click() { return cmdUp_Click(); }
+    MainAction mnuDownMove_Click() { return cmdDown_Click(); }
+    MainAction mnuAttribute_Click();
+    MainAction mnuMinimize_Click() { return MainCommand::kMinimizeToTray; }
+    MainAction mnuMaximize_Click() { return MainCommand::kRestore; }
+    MainAction mnuAdvanced_Click() { return MainCommand::kOpenAdvanced; }
+    MainAction mnuTools_Click() { return MainCommand::kOpenEncryption; }
+    MainAction mnuHomePage_Click() { return MainCommand::kOpenHomePage; }
+    MainAction mnuAbout_Click() { return MainCommand::kOpenAbout; }
+    MainAction mnuExit_Click();
+
+    // Files dropped on the window: imported in one commit (ImportDroppedFiles); the window
+    // rebuilds its list and shows DropReport.
+    MainAction Form_DragDrop(const std::vector<std::u16string>& files);
+    ImportMessage DropReport;
 
     // Whether a minimise hides the window into the notification area: with IsMinSysTray on,
     // and only when the notification area can show the icon (else the window would be lost).
@@ -194,5 +218,25 @@ class frmMainModel {
     std::uint64_t listGeneration_ = 0;
     std::optional<AccountIdentity> selected_;  // the selected row's account
 };
+
+// The buttons the window copies from the model after every handler, by their names: the Qt
+// form's object names, and the Win32 dialog's control ids after "IDC_".
+struct MainButton {
+    const char* name;
+    ControlState frmMainModel::*state;
+};
+inline constexpr std::array<MainButton, 11> kMainButtons = {{
+    {"cmdConnection", &frmMainModel::cmdConnection},
+    {"cmdNewAccounts", &frmMainModel::cmdNewAccounts},
+    {"cmdModify", &frmMainModel::cmdModify},
+    {"cmdRemove", &frmMainModel::cmdRemove},
+    {"cmdUp", &frmMainModel::cmdUp},
+    {"cmdDown", &frmMainModel::cmdDown},
+    {"cmdHelp", &frmMainModel::cmdHelp},
+    {"cmdAbout", &frmMainModel::cmdAbout},
+    {"cmdCancel", &frmMainModel::cmdCancel},
+    {"cmdAdvanced", &frmMainModel::cmdAdvanced},
+    {"cmdOption", &frmMainModel::cmdOption},
+}};
 
 }  // namespace quillona::forms

@@ -1,4 +1,4 @@
-// Text to bytes and back in the Windows code pages the system works in.
+// Text to bytes and back in the Windows code pages this program works in.
 //
 // The system's ANSI code page is 936 (Simplified Chinese GBK) on the machines it targets: on
 // Windows it is whatever the machine's ANSI code page is, on Linux it is always 936. A character
@@ -15,9 +15,9 @@ namespace quillona::platform {
 inline constexpr int kCodePageGbk = 936;
 inline constexpr int kCodePageBig5 = 950;
 
-// The text's bytes in the system's ANSI code page.
+// The text's bytes in the operating system's ANSI code page.
 std::string ToAnsi(std::u16string_view text);
-// The text that the bytes spell in the system's ANSI code page.
+// The text that the bytes spell in the operating system's ANSI code page.
 std::u16string FromAnsi(std::string_view bytes);
 // The same; `exact` tells whether every byte was part of a character of the code page. Bytes
 // that spell none come out as a stand-in ("?"), which ToAnsi would not turn back into them.

@@ -1,9 +1,9 @@
 // Protecting a secret so that only this machine can read it back.
 //
-// Windows: the system's Data Protection service, bound to the local machine. Linux: AES-256-GCM
-// under a key derived (HKDF-SHA256) from the machine's identity file; the blob is a version
-// byte, a 12-byte nonce, the cipher text and a 16-byte tag, and it opens only where the same
-// machine identity is found. Neither function throws.
+// Windows: the operating system's Data Protection service, bound to the local machine. Linux:
+// AES-256-GCM under a key derived (HKDF-SHA256) from the machine's identity file; the blob is a
+// version byte, a 12-byte nonce, the cipher text and a 16-byte tag, and it opens only where the
+// same machine identity is found. Neither function throws.
 #pragma once
 
 #include <filesystem>

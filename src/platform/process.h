@@ -19,7 +19,7 @@ enum class WindowState { kNormal, kMinimized };
 struct StartRequest {
     // The program as a message names it when it cannot be started.
     std::u16string name;
-    // Windows: the command line as the system receives it. Elsewhere: empty.
+    // Windows: the command line as the operating system receives it. Elsewhere: empty.
     std::u16string commandLine;
     // Elsewhere: the program (looked up on PATH) and its arguments, one element each; no shell
     // ever reads them. Windows: empty.

@@ -1,12 +1,16 @@
 #include "ui/QtPrompt.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 namespace quillona::ui {
 
 PromptAnswer QtPrompt::MessageBox(const std::u16string& text, const std::u16string& title,
                                   PromptIcon icon, PromptButtons buttons) {
-    QMessageBox box(owner_.data());
+    // A box belongs to the modal dialog that is up (one the main window opened), else to the
+    // owner: it opens over the window it is about.
+    QWidget* modal = QApplication::activeModalWidget();
+    QMessageBox box(modal != nullptr ? modal : owner_.data());
     box.setWindowTitle(QString::fromStdU16String(title));
     box.setText(QString::fromStdU16String(text));
     switch (icon) {

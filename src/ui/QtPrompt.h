@@ -10,7 +10,8 @@ namespace quillona::ui {
 
 class QtPrompt final : public Prompt {
   public:
-    // The boxes are owned by the current owner window (none: top-level).
+    // The boxes are owned by the modal dialog that is up, else by the owner window (none:
+    // top-level).
     void SetOwner(QWidget* owner) { owner_ = owner; }
     QWidget* Owner() const { return owner_.data(); }
     PromptAnswer MessageBox(const std::u16string& text, const std::u16string& title,

@@ -68,6 +68,11 @@ frmMain::frmMain(LaunchHost& host, Prompt& prompt, std::u16string programFolder)
       list_(host.accounts),
       menu_(this) {
     ui_->setupUi(this);
+    // The buttons the model's table names, found once by their object names.
+    for (std::size_t i = 0; i < forms::kMainButtons.size(); ++i) {
+        buttons_[i] = findChild<QPushButton*>(QLatin1String(forms::kMainButtons[i].name));
+        Q_ASSERT(buttons_[i] != nullptr);
+    }
     fileDialog_.SetOwner(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -127,52 +132,46 @@ frmMain::frmMain(LaunchHost& host, Prompt& prompt, std::u16string programFolder)
 
     connect(menu_.mnuConnection, &QAction::triggered, this, [this] {
         model_.mnuConnection_Click();
-        Sync();
+        Follow({});
     });
     connect(menu_.mnuNewAccounts, &QAction::triggered, this,
-            [this] { Do(model_.mnuNewAccounts_Click()); });
+            [this] { Follow(model_.mnuNewAccounts_Click()); });
     connect(menu_.mnuSaveRDP, &QAction::triggered, this, [this] { model_.mnuSaveRDP_Click(); });
     connect(menu_.mnuDelRDP, &QAction::triggered, this, [this] { model_.mnuDelRDP_Click(); });
-    connect(menu_.mnuRemove, &QAction::triggered, this, [this] {
-        model_.mnuRemove_Click();
-        list_.Rebuild();
-        Sync();
-    });
-    connect(menu_.mnuUpMove, &QAction::triggered, this, [this] {
-        model_.mnuUpMove_Click();
-        list_.Rebuild();
-        Sync();
-        ui_->lvAccounts->setFocus();
-    });
-    connect(menu_.mnuDownMove, &QAction::triggered, this, [this] {
-        model_.mnuDownMove_Click();
-        list_.Rebuild();
-        Sync();
-        ui_->lvAccounts->setFocus();
-    });
+    connect(menu_.mnuRemove, &QAction::triggered, this,
+            [this] { Follow(model_.mnuRemove_Click()); });
+    connect(menu_.mnuUpMove, &QAction::triggered, this,
+            [this] { Follow(model_.mnuUpMove_Click()); });
+    connect(menu_.mnuDownMove, &QAction::triggered, this,
+            [this] { Follow(model_.mnuDownMove_Click()); });
     connect(menu_.mnuAttribute, &QAction::triggered, this,
-            [this] { Do(model_.mnuAttribute_Click()); });
+            [this] { Follow(model_.mnuAttribute_Click()); });
     connect(menu_.mnuMinimize, &QAction::triggered, this,
-            [this] { Do(model_.mnuMinimize_Click()); });
+            [this] { Follow(model_.mnuMinimize_Click()); });
     connect(menu_.mnuMaximize, &QAction::triggered, this,
-            [this] { Do(model_.mnuMaximize_Click()); });
+            [this] { Follow(model_.mnuMaximize_Click()); });
     connect(menu_.mnuAdvanced, &QAction::triggered, this,
-            [this] { Do(model_.mnuAdvanced_Click()); });
-    connect(menu_.mnuTools, &QAction::triggered, this, [this] { Do(model_.mnuTools_Click()); });
+            [this] { Follow(model_.mnuAdvanced_Click()); });
+    connect(menu_.mnuTools, &QAction::triggered, this, [this] { Follow(model_.mnuTools_Click()); });
     connect(menu_.mnuHomePage, &QAction::triggered, this,
-            [this] { Do(model_.mnuHomePage_Click()); });
-    connect(menu_.mnuAbout, &QAction::triggered, this, [this] { Do(model_.mnuAbout_Click()); });
-    connect(menu_.mnuExit, &QAction::triggered, this, [this] { Do(model_.mnuExit_Click()); });
+            [this] { Follow(model_.mnuHomePage_Click()); });
+    connect(menu_.mnuAbout, &QAction::triggered, this, [this] { Follow(model_.mnuAbout_Click()); });
+    connect(menu_.mnuExit, &QAction::triggered, this, [this] { Follow(model_.mnuExit_Click()); });
 
     // Ctrl+F opens the find box; F3 and Shift+F3 go on finding from the list too, once the box
     // holds a text (until then they open it).
     const auto boxHasText = [this] { return find_ && find_->model().cmdFindNext.Enabled; };
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this), &QShortcut::activated, this,
-            &frmMain::OpenFind);
+            [this] { Follow(forms::MainCommand::kOpenFind); });
     connect(new QShortcut(QKeySequence(Qt::Key_F3), this), &QShortcut::activated, this,
-            [this, boxHasText] { boxHasText() ? find_->cmdFindNext_Click() : OpenFind(); });
+            [this, boxHasText] {
+                boxHasText() ? find_->cmdFindNext_Click() : Follow(forms::MainCommand::kOpenFind);
+            });
     connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), this), &QShortcut::activated, this,
-            [this, boxHasText] { boxHasText() ? find_->cmdFindPrevious_Click() : OpenFind(); });
+            [this, boxHasText] {
+                boxHasText() ? find_->cmdFindPrevious_Click()
+                             : Follow(forms::MainCommand::kOpenFind);
+            });
     setAcceptDrops(true);
 
     // Accounts.dat is shared with quillona-cli and other machines: what they change shows here.
@@ -228,7 +227,7 @@ void frmMain::RebuildList() {
 void frmMain::OpenFind() {
     if (!find_) {
         find_ = new frmFind(
-            model_, host_.accounts, prompt_, [this] { Sync(); }, this);
+            model_, host_.accounts, prompt_, [this] { Follow({}); }, this);
     }
     find_->Open();
 }
@@ -246,13 +245,7 @@ void frmMain::dropEvent(QDropEvent* event) {
     }
     event->acceptProposedAction();
     // After the drop has ended: the source is not kept waiting while the message is shown.
-    QTimer::singleShot(0, this, [this, files] {
-        const forms::ImportMessage message =
-            forms::ImportDroppedFiles(host_.accounts, files, SystemClock());
-        list_.Rebuild();
-        Sync();
-        prompt_.MessageBox(message.text, kAppTitle, message.icon, PromptButtons::kOk);
-    });
+    QTimer::singleShot(0, this, [this, files] { Follow(model_.Form_DragDrop(files)); });
 }
 
 void frmMain::Sync() {
@@ -262,17 +255,9 @@ void frmMain::Sync() {
         RebuildList();
     }
     syncing_ = true;
-    Apply(ui_->cmdConnection, model_.cmdConnection);
-    Apply(ui_->cmdNewAccounts, model_.cmdNewAccounts);
-    Apply(ui_->cmdModify, model_.cmdModify);
-    Apply(ui_->cmdRemove, model_.cmdRemove);
-    Apply(ui_->cmdUp, model_.cmdUp);
-    Apply(ui_->cmdDown, model_.cmdDown);
-    Apply(ui_->cmdHelp, model_.cmdHelp);
-    Apply(ui_->cmdAbout, model_.cmdAbout);
-    Apply(ui_->cmdCancel, model_.cmdCancel);
-    Apply(ui_->cmdAdvanced, model_.cmdAdvanced);
-    Apply(ui_->cmdOption, model_.cmdOption);
+    for (std::size_t i = 0; i < forms::kMainButtons.size(); ++i) {
+        Apply(buttons_[i], model_.*forms::kMainButtons[i].state);
+    }
     ui_->Frame1->move(Px(model_.Frame1Left), ui_->Frame1->y());
     ui_->Frame2->move(Px(model_.Frame2Left), ui_->Frame2->y());
     SelectRow(model_.SelectedRow);
@@ -313,11 +298,19 @@ void frmMain::ShowAndFocus() {
     (model_.cmdConnection.Enabled ? ui_->cmdConnection : ui_->cmdNewAccounts)->setFocus();
 }
 
+void frmMain::Follow(const forms::MainAction& action, QPoint at) {
+    if (action.rebuildList) {
+        RebuildList();
+    }
+    Do(action.command, at.isNull() ? QCursor::pos() : at);
+    Sync();
+    if (action.focusList) {
+        ui_->lvAccounts->setFocus();
+    }
+}
+
 void frmMain::Do(forms::MainCommand command, QPoint at) {
     using forms::MainCommand;
-    if (at.isNull()) {
-        at = QCursor::pos();
-    }
     switch (command) {
         case MainCommand::kNone:
             break;
@@ -357,7 +350,7 @@ void frmMain::Do(forms::MainCommand command, QPoint at) {
             basMainService::OpenWithShell(forms::kHomePage);
             break;
         case MainCommand::kStartSlide:
-            Sync();
+            Sync();  // the buttons' new states before the first step
             slide_.start();
             break;
         case MainCommand::kMinimizeToTray:
@@ -369,26 +362,27 @@ void frmMain::Do(forms::MainCommand command, QPoint at) {
         case MainCommand::kEndProgram:
             EndProgram();
             break;
+        case MainCommand::kOpenFind:
+            OpenFind();
+            break;
+        case MainCommand::kShowDropReport:
+            Sync();  // the imported accounts are listed before the report is read
+            prompt_.MessageBox(model_.DropReport.text, kAppTitle, model_.DropReport.icon,
+                               PromptButtons::kOk);
+            break;
     }
-    Sync();
 }
 
 int frmMain::RunDialog(QDialog& dialog, forms::MainDialog kind) {
-    auto* boxes = dynamic_cast<QtPrompt*>(&prompt_);
-    const QPointer<QWidget> boxOwner = boxes != nullptr ? boxes->Owner() : nullptr;
+    // The prompt's boxes find the dialog as the modal window that is up; the file dialog is
+    // told.
     const QPointer<QWidget> fileOwner = fileDialog_.Owner();
-    if (boxes != nullptr) {
-        boxes->SetOwner(&dialog);
-    }
     fileDialog_.SetOwner(&dialog);
     openDialog_ = &dialog;
     openKind_ = kind;
     const int result = dialog.exec();
     openDialog_ = nullptr;
     openKind_ = forms::MainDialog::kNone;
-    if (boxes != nullptr) {
-        boxes->SetOwner(boxOwner);
-    }
     fileDialog_.SetOwner(fileOwner);
     return result;
 }
@@ -460,49 +454,41 @@ void frmMain::Restore() {
 
 void frmMain::cmdConnection_Click() {
     model_.cmdConnection_Click();
-    Sync();
+    Follow({});
 }
 void frmMain::cmdNewAccounts_Click() {
-    Do(model_.cmdNewAccounts_Click());
+    Follow(model_.cmdNewAccounts_Click());
 }
 void frmMain::cmdModify_Click() {
-    Do(model_.cmdModify_Click());
+    Follow(model_.cmdModify_Click());
 }
 void frmMain::cmdRemove_Click() {
-    model_.cmdRemove_Click();
-    list_.Rebuild();
-    Sync();
+    Follow(model_.cmdRemove_Click());
 }
 void frmMain::cmdUp_Click() {
-    model_.cmdUp_Click();
-    list_.Rebuild();
-    Sync();
-    ui_->lvAccounts->setFocus();
+    Follow(model_.cmdUp_Click());
 }
 void frmMain::cmdDown_Click() {
-    model_.cmdDown_Click();
-    list_.Rebuild();
-    Sync();
-    ui_->lvAccounts->setFocus();
+    Follow(model_.cmdDown_Click());
 }
 void frmMain::cmdHelp_Click() {
-    Do(forms::MainCommand::kOpenHelp);
+    Follow(forms::MainCommand::kOpenHelp);
 }
 void frmMain::cmdAbout_Click() {
-    Do(forms::MainCommand::kOpenAbout);
+    Follow(forms::MainCommand::kOpenAbout);
 }
 void frmMain::cmdAdvanced_Click() {
-    Do(model_.cmdAdvanced_Click());
+    Follow(model_.cmdAdvanced_Click());
 }
 void frmMain::cmdOption_Click() {
-    Do(model_.cmdOption_Click());
+    Follow(model_.cmdOption_Click());
 }
 void frmMain::cmdCancel_Click() {
-    Do(model_.cmdCancel_Click());
+    Follow(model_.cmdCancel_Click());
 }
 
 void frmMain::lvAccounts_DblClick() {
-    Do(model_.lvAccounts_DblClick());
+    Follow(model_.lvAccounts_DblClick());
 }
 
 void frmMain::lvAccounts_ItemCheck(int row, bool checked) {
@@ -522,7 +508,7 @@ void frmMain::lvAccounts_SelectionChanged() {
 
 void frmMain::stMinSysTray_MouseDown(int button, int) {
     // The tray control raises its events with the mouse event codes.
-    Do(model_.stMinSysTray_MouseDown(static_cast<forms::MouseButton>(button)));
+    Follow(model_.stMinSysTray_MouseDown(static_cast<forms::MouseButton>(button)));
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
@@ -545,14 +531,14 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
                 // The view has handled the press: the row under the mouse is the selection.
                 const auto command = model_.lvAccounts_MouseUp(row, button);
                 Sync();
-                Do(command, mouse->globalPosition().toPoint());
+                Follow(command, mouse->globalPosition().toPoint());
             }
         }
         return false;
     }
     if (event->type() == QEvent::MouseButtonRelease &&
         (watched == ui_->lblHomePage || watched == ui_->lblPowered)) {
-        Do(forms::MainCommand::kOpenHomePage);
+        Follow(forms::MainCommand::kOpenHomePage);
     } else if (event->type() == QEvent::MouseMove && watched == ui_->lblPowered) {
         ui_->lblPowered->setStyleSheet(QStringLiteral("color: rgb(192, 192, 255);"));
     }
@@ -561,7 +547,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 
 void frmMain::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) {
-        Do(model_.Form_MouseDown(forms::MouseButton::kRight), event->globalPosition().toPoint());
+        Follow(model_.Form_MouseDown(forms::MouseButton::kRight),
+               event->globalPosition().toPoint());
     }
     QWidget::mousePressEvent(event);
 }

@@ -3,6 +3,8 @@
 // what the model holds and does what it asks.
 #pragma once
 
+#include <array>
+
 #include <QDialog>
 #include <QFileSystemWatcher>
 #include <QPointer>
@@ -15,7 +17,6 @@
 #include "forms/frmMainModel.h"
 #include "ui/AccountListModel.h"
 #include "ui/QtFileDialog.h"
-#include "ui/QtPrompt.h"
 #include "ui/ToolsPanel.h"
 #include "ui/cSysTray.h"
 #include "ui/frmFind.h"
@@ -89,7 +90,10 @@ class frmMain final : public QWidget {
     void WatchProfiles();
     // Rebuilds the list from the store, keeping where it was scrolled to.
     void RebuildList();
-    void Do(forms::MainCommand command, QPoint at = {});
+    // What follows every handler: the list rebuilt when the store changed, the command carried
+    // out, the model's state shown, the list focused when asked.
+    void Follow(const forms::MainAction& action, QPoint at = {});
+    void Do(forms::MainCommand command, QPoint at);
     void SelectRow(std::int16_t row);
     std::int16_t RowAt(QPoint viewportPos) const;
     // Runs a dialog of this window modally; its messages and file dialogs belong to it.
@@ -133,8 +137,9 @@ class frmMain final : public QWidget {
     QTimer poll_;                 // for folders that deliver no notification
     QPointer<QDialog> openDialog_;
     forms::MainDialog openKind_ = forms::MainDialog::kNone;
-    ToolsPanel* tools_ = nullptr;  // owned by Frame2
-    QPointer<frmFind> find_;       // owned by the window
+    ToolsPanel* tools_ = nullptr;                                     // owned by Frame2
+    std::array<QPushButton*, forms::kMainButtons.size()> buttons_{};  // as kMainButtons
+    QPointer<frmFind> find_;                                          // owned by the window
     bool syncing_ = false;
     bool closing_ = false;
 };

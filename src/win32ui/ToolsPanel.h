@@ -6,6 +6,7 @@
 #include <string>
 
 #include "forms/ToolsPanelModel.h"
+#include "win32ui/DialogProc.h"
 
 namespace quillona::win32ui {
 
@@ -20,7 +21,8 @@ class ToolsPanel {
     forms::ToolsPanelModel& model() { return model_; }
 
   private:
-    static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    friend INT_PTR CALLBACK DialogProc<ToolsPanel>(HWND, UINT, WPARAM, LPARAM);
+    INT_PTR Message(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
     void Command(int id);
     void Take();
     void Show();

@@ -1,4 +1,4 @@
-// The shared window services of the Windows face, with the system's own calls.
+// The shared window services of the Windows face, with the operating system's own calls.
 #pragma once
 
 #include "win32ui/Win.h"

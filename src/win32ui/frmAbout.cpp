@@ -2,6 +2,7 @@
 
 #include "app/basMainService.h"
 #include "forms/frmMainModel.h"
+#include "win32ui/DialogProc.h"
 #include "win32ui/Text.h"
 #include "win32ui/WindowServices.h"
 #include "win32ui/resource.h"
@@ -19,6 +20,8 @@ struct AboutState {
     bool windowTop = false;
     COLORREF label5 = kGreen;
     COLORREF label6 = kBlue;
+
+    INT_PTR Message(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 };
 
 void SetColours(HWND dialog, AboutState& state, COLORREF label5, COLORREF label6) {
@@ -30,16 +33,13 @@ void SetColours(HWND dialog, AboutState& state, COLORREF label5, COLORREF label6
     }
 }
 
-INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* state = reinterpret_cast<AboutState*>(GetWindowLongPtrW(dialog, DWLP_USER));
+INT_PTR AboutState::Message(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG: {
-            state = reinterpret_cast<AboutState*>(lParam);
-            SetWindowLongPtrW(dialog, DWLP_USER, lParam);
             SetText(GetDlgItem(dialog, IDC_AboutLabel5), std::u16string(u"支持:") + kSupportForum);
             SetText(GetDlgItem(dialog, IDC_AboutLabel6),
                     std::u16string(u"主页:") + forms::kHomePage);
-            if (state->windowTop) {
+            if (windowTop) {
                 SetWindowTopMost(dialog, true);
             }
             DialogShown(dialog, IDD_ABOUT);
@@ -51,9 +51,9 @@ INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             if (id == IDC_AboutLabel1) {
                 SetTextColor(dc, kRed);
             } else if (id == IDC_AboutLabel5) {
-                SetTextColor(dc, state->label5);
+                SetTextColor(dc, label5);
             } else if (id == IDC_AboutLabel6) {
-                SetTextColor(dc, state->label6);
+                SetTextColor(dc, label6);
             } else {
                 return FALSE;
             }
@@ -63,11 +63,11 @@ INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SETCURSOR: {
             const int id = GetDlgCtrlID(reinterpret_cast<HWND>(wParam));
             if (id == IDC_AboutLabel5) {
-                SetColours(dialog, *state, kDarkGreen, state->label6);
+                SetColours(dialog, *this, kDarkGreen, label6);
             } else if (id == IDC_AboutLabel6) {
-                SetColours(dialog, *state, state->label5, kNavy);
+                SetColours(dialog, *this, label5, kNavy);
             } else if (reinterpret_cast<HWND>(wParam) == dialog || id == IDC_AboutFrame1) {
-                SetColours(dialog, *state, kGreen, kBlue);
+                SetColours(dialog, *this, kGreen, kBlue);
             }
             if (id == IDC_AboutLabel5 || id == IDC_AboutLabel6) {
                 SetCursor(LoadCursorW(nullptr, IDC_HAND));
@@ -101,7 +101,7 @@ INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 void ShowAbout(HWND owner, bool windowTop) {
     AboutState state;
     state.windowTop = windowTop;
-    DialogBoxParamW(Instance(), MAKEINTRESOURCEW(IDD_ABOUT), owner, &Proc,
+    DialogBoxParamW(Instance(), MAKEINTRESOURCEW(IDD_ABOUT), owner, &DialogProc<AboutState>,
                     reinterpret_cast<LPARAM>(&state));
 }
 

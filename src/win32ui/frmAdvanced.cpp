@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "win32ui/DialogProc.h"
 #include "win32ui/Text.h"
 #include "win32ui/WindowServices.h"
 #include "win32ui/resource.h"
@@ -269,40 +270,33 @@ struct Advanced {
         }
         return FALSE;
     }
-};
 
-INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<Advanced*>(GetWindowLongPtrW(dialog, DWLP_USER));
-    switch (message) {
-        case WM_INITDIALOG:
-            self = reinterpret_cast<Advanced*>(lParam);
-            SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-            self->dialog = dialog;
-            self->Init();
-            DialogShown(dialog, IDD_ADVANCED);
-            return TRUE;
-        case WM_COMMAND:
-            return self != nullptr ? self->Command(LOWORD(wParam), HIWORD(wParam)) : FALSE;
-        case WM_NOTIFY:
-            if (self != nullptr) {
-                self->Notify(*reinterpret_cast<const NMHDR*>(lParam));
-            }
-            return FALSE;
-        case WM_CTLCOLOREDIT:
-        case WM_CTLCOLORSTATIC:
-            return self != nullptr
-                       ? self->Colour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam))
-                       : FALSE;
-        default:
-            return FALSE;
+    INT_PTR Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        switch (message) {
+            case WM_INITDIALOG:
+                dialog = window;
+                Init();
+                DialogShown(window, IDD_ADVANCED);
+                return TRUE;
+            case WM_COMMAND:
+                return Command(LOWORD(wParam), HIWORD(wParam));
+            case WM_NOTIFY:
+                Notify(*reinterpret_cast<const NMHDR*>(lParam));
+                return FALSE;
+            case WM_CTLCOLOREDIT:
+            case WM_CTLCOLORSTATIC:
+                return Colour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+            default:
+                return FALSE;
+        }
     }
-}
+};
 
 }  // namespace
 
 bool ShowAdvanced(HWND owner, const AdvancedRequest& request) {
     Advanced advanced{request, frmAdvancedModel(request.store)};
-    return DialogBoxParamW(Instance(), MAKEINTRESOURCEW(IDD_ADVANCED), owner, &Proc,
+    return DialogBoxParamW(Instance(), MAKEINTRESOURCEW(IDD_ADVANCED), owner, &DialogProc<Advanced>,
                            reinterpret_cast<LPARAM>(&advanced)) == IDOK;
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "launch/clsCryptData.h"
+#include "win32ui/DialogProc.h"
 #include "win32ui/Text.h"
 #include "win32ui/Win32WorkRunner.h"
 #include "win32ui/WindowServices.h"
@@ -264,45 +265,40 @@ struct Encryption {
                 return FALSE;
         }
     }
-};
 
-INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<Encryption*>(GetWindowLongPtrW(dialog, DWLP_USER));
-    switch (message) {
-        case WM_INITDIALOG:
-            self = reinterpret_cast<Encryption*>(lParam);
-            SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-            self->dialog = dialog;
-            self->Init();
-            DialogShown(dialog, IDD_ENCRYPTION);
-            return TRUE;
-        case WM_COMMAND:
-            return self != nullptr ? self->Command(LOWORD(wParam), HIWORD(wParam)) : FALSE;
-        case WM_CLOSE:
-            if (self != nullptr) {
-                self->Close();
-            }
-            return TRUE;
-        case WM_SETCURSOR: {
-            // The three labels that act when clicked show the hand.
-            const int id = GetDlgCtrlID(reinterpret_cast<HWND>(wParam));
-            if (id == IDC_lblPassword || id == IDC_lblInFiles || id == IDC_lblOutFiles) {
-                SetCursor(LoadCursorW(nullptr, IDC_HAND));
-                SetWindowLongPtrW(dialog, DWLP_MSGRESULT, TRUE);
+    INT_PTR Message(HWND window, UINT message, WPARAM wParam, LPARAM) {
+        switch (message) {
+            case WM_INITDIALOG:
+                dialog = window;
+                Init();
+                DialogShown(window, IDD_ENCRYPTION);
                 return TRUE;
+            case WM_COMMAND:
+                return Command(LOWORD(wParam), HIWORD(wParam));
+            case WM_CLOSE:
+                Close();
+                return TRUE;
+            case WM_SETCURSOR: {
+                // The three labels that act when clicked show the hand.
+                const int id = GetDlgCtrlID(reinterpret_cast<HWND>(wParam));
+                if (id == IDC_lblPassword || id == IDC_lblInFiles || id == IDC_lblOutFiles) {
+                    SetCursor(LoadCursorW(nullptr, IDC_HAND));
+                    SetWindowLongPtrW(window, DWLP_MSGRESULT, TRUE);
+                    return TRUE;
+                }
+                return FALSE;
             }
-            return FALSE;
+            default:
+                return FALSE;
         }
-        default:
-            return FALSE;
     }
-}
+};
 
 }  // namespace
 
 void ShowEncryption(HWND owner, const EncryptionRequest& request) {
     Encryption window(request);
-    DialogBoxParamW(Instance(), MAKEINTRESOURCEW(IDD_ENCRYPTION), owner, &Proc,
+    DialogBoxParamW(Instance(), MAKEINTRESOURCEW(IDD_ENCRYPTION), owner, &DialogProc<Encryption>,
                     reinterpret_cast<LPARAM>(&window));
 }
 

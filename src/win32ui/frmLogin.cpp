@@ -8,8 +8,8 @@ namespace quillona::win32ui {
 
 frmLogin::frmLogin(const Settings& settings, Prompt& prompt, HICON icon)
     : model_(settings), prompt_(prompt), icon_(icon) {
-    window_ = CreateDialogParamW(Instance(), MAKEINTRESOURCEW(IDD_LOGIN), nullptr, &frmLogin::Proc,
-                                 reinterpret_cast<LPARAM>(this));
+    window_ = CreateDialogParamW(Instance(), MAKEINTRESOURCEW(IDD_LOGIN), nullptr,
+                                 &DialogProc<frmLogin>, reinterpret_cast<LPARAM>(this));
 }
 
 frmLogin::~frmLogin() {
@@ -39,31 +39,25 @@ void frmLogin::cmdOK_Click() {
     SetFocus(box);
 }
 
-INT_PTR CALLBACK frmLogin::Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<frmLogin*>(GetWindowLongPtrW(dialog, DWLP_USER));
+INT_PTR frmLogin::Message(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
         case WM_INITDIALOG:
-            self = reinterpret_cast<frmLogin*>(lParam);
-            SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-            self->window_ = dialog;
+            window_ = dialog;
             // The separator and the close item: the title bar's close button goes with them.
             RemoveSystemMenuItems(dialog, {false, false, false, false, false, true, true});
-            SendMessageW(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(self->icon_));
-            SendMessageW(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(self->icon_));
+            SendMessageW(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+            SendMessageW(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
             DialogShown(dialog, IDD_LOGIN);
             return TRUE;
         case WM_COMMAND:
-            if (self == nullptr) {
-                return FALSE;
-            }
             switch (LOWORD(wParam)) {
                 case IDC_cmdOK:
                 case IDOK:  // Enter in the password box does what the OK button does
-                    self->cmdOK_Click();
+                    cmdOK_Click();
                     return TRUE;
                 case IDC_cmdExit:
-                    if (self->Exit) {
-                        self->Exit();
+                    if (Exit) {
+                        Exit();
                     }
                     return TRUE;
                 default:

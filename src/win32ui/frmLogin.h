@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "forms/frmLoginModel.h"
+#include "win32ui/DialogProc.h"
 
 namespace quillona::win32ui {
 
@@ -27,7 +28,8 @@ class frmLogin {
     forms::frmLoginModel& model() { return model_; }
 
   private:
-    static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    friend INT_PTR CALLBACK DialogProc<frmLogin>(HWND, UINT, WPARAM, LPARAM);
+    INT_PTR Message(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
     void cmdOK_Click();
 
     forms::frmLoginModel model_;

@@ -9,6 +9,7 @@
 
 #include "app/basMainService.h"
 #include "store/clsAccounts.h"
+#include "win32ui/MainButtonIds.h"
 #include "win32ui/Text.h"
 #include "win32ui/WindowServices.h"
 #include "win32ui/frmAbout.h"
@@ -39,19 +40,12 @@ constexpr COLORREF kPoweredHover = RGB(192, 192, 255);
 constexpr int kColumnTitle = 1900;    // twips
 constexpr int kColumnAddress = 2200;  // twips
 
-constexpr std::array kButtons = {
-    std::pair{IDC_cmdConnection, &forms::frmMainModel::cmdConnection},
-    std::pair{IDC_cmdNewAccounts, &forms::frmMainModel::cmdNewAccounts},
-    std::pair{IDC_cmdModify, &forms::frmMainModel::cmdModify},
-    std::pair{IDC_cmdRemove, &forms::frmMainModel::cmdRemove},
-    std::pair{IDC_cmdUp, &forms::frmMainModel::cmdUp},
-    std::pair{IDC_cmdDown, &forms::frmMainModel::cmdDown},
-    std::pair{IDC_cmdHelp, &forms::frmMainModel::cmdHelp},
-    std::pair{IDC_cmdAbout, &forms::frmMainModel::cmdAbout},
-    std::pair{IDC_cmdCancel, &forms::frmMainModel::cmdCancel},
-    std::pair{IDC_cmdAdvanced, &forms::frmMainModel::cmdAdvanced},
-    std::pair{IDC_cmdOption, &forms::frmMainModel::cmdOption},
-};
+// Every button of the model's table has a control.
+static_assert(std::ranges::all_of(forms::kMainButtons,
+                                  [](const forms::MainButton& button) {
+                                      return MainButtonId(button.name) != 0;
+                                  }),
+              "a button of forms::kMainButtons has no control id in MainButtonIds.h");
 
 // Twips to pixels of this window: through dialog units, so that the layout scales with the
 // dialog's font and the screen's DPI as the resource does.
@@ -77,8 +71,8 @@ frmMain::frmMain(LaunchHost& host, Prompt& prompt, std::u16string programFolder)
     icon_ = LoadIconSized(ICO_APP, GetSystemMetrics(SM_CXICON));
     smallIcon_ = LoadIconSized(ICO_APP, GetSystemMetrics(SM_CXSMICON));
     banner_ = CreateSolidBrush(kBannerColour);
-    window_ = CreateDialogParamW(Instance(), MAKEINTRESOURCEW(IDD_MAIN), nullptr, &frmMain::Proc,
-                                 reinterpret_cast<LPARAM>(this));
+    window_ = CreateDialogParamW(Instance(), MAKEINTRESOURCEW(IDD_MAIN), nullptr,
+                                 &DialogProc<frmMain>, reinterpret_cast<LPARAM>(this));
 }
 
 frmMain::~frmMain() {
@@ -156,7 +150,7 @@ void frmMain::OnInit() {
     tray_.TrayTip(forms::kTrayTip);
     tray_.MouseDown = [this](int button, int) {
         // The tray control raises its events with the mouse event codes.
-        Do(model_.stMinSysTray_MouseDown(static_cast<forms::MouseButton>(button)));
+        Follow(model_.stMinSysTray_MouseDown(static_cast<forms::MouseButton>(button)));
     };
 
     Watch();
@@ -221,11 +215,11 @@ void frmMain::Sync() {
         }
     }
     syncing_ = true;
-    for (const auto& [id, member] : kButtons) {
-        const forms::ControlState& state = model_.*member;
-        HWND button = Control(id);
-        SyncText(button, state.Caption);
-        EnableWindow(button, state.Enabled);
+    for (const forms::MainButton& button : forms::kMainButtons) {
+        const forms::ControlState& state = model_.*button.state;
+        HWND control = Control(MainButtonId(button.name));
+        SyncText(control, state.Caption);
+        EnableWindow(control, state.Enabled);
     }
     MovePanels();
     SelectRow(model_.SelectedRow);
@@ -352,6 +346,16 @@ void frmMain::Restore() {
     CheckAccountsFile();  // the timer looked at nothing while the window was hidden
 }
 
+void frmMain::Follow(const forms::MainAction& action, POINT at) {
+    if (action.rebuildList) {
+        Rebuild();
+    }
+    Do(action.command, at);
+    if (action.focusList) {
+        SetFocus(list_);
+    }
+}
+
 void frmMain::Do(forms::MainCommand command, POINT at) {
     using forms::MainCommand;
     if (at.x == -1 && at.y == -1) {
@@ -417,6 +421,12 @@ void frmMain::Do(forms::MainCommand command, POINT at) {
         case MainCommand::kEndProgram:
             EndProgram();
             break;
+        case MainCommand::kOpenFind:
+            // The find box is the Qt window's; this window has none, so there is nothing to open.
+            break;
+        case MainCommand::kShowDropReport:
+            // Only a drop of files imports and asks for this; this window takes no drops.
+            break;
     }
     if (!ended_) {
         Sync();
@@ -449,52 +459,50 @@ void frmMain::Command(int id) {
             Sync();
             break;
         case IDC_cmdNewAccounts:
-            Do(model_.cmdNewAccounts_Click());
+            Follow(model_.cmdNewAccounts_Click());
             break;
         case IDM_mnuNewAccounts:
-            Do(model_.mnuNewAccounts_Click());
+            Follow(model_.mnuNewAccounts_Click());
             break;
         case IDC_cmdModify:
-            Do(model_.cmdModify_Click());
+            Follow(model_.cmdModify_Click());
             break;
         case IDC_cmdRemove:
+            Follow(model_.cmdRemove_Click());
+            break;
         case IDM_mnuRemove:
-            model_.cmdRemove_Click();
-            Rebuild();
-            Sync();
+            Follow(model_.mnuRemove_Click());
             break;
         case IDC_cmdUp:
+            Follow(model_.cmdUp_Click());
+            break;
         case IDM_mnuUpMove:
-            model_.cmdUp_Click();
-            Rebuild();
-            Sync();
-            SetFocus(list_);
+            Follow(model_.mnuUpMove_Click());
             break;
         case IDC_cmdDown:
+            Follow(model_.cmdDown_Click());
+            break;
         case IDM_mnuDownMove:
-            model_.cmdDown_Click();
-            Rebuild();
-            Sync();
-            SetFocus(list_);
+            Follow(model_.mnuDownMove_Click());
             break;
         case IDC_cmdHelp:
-            Do(forms::MainCommand::kOpenHelp);
+            Follow(forms::MainCommand::kOpenHelp);
             break;
         case IDC_cmdAbout:
-            Do(forms::MainCommand::kOpenAbout);
+            Follow(forms::MainCommand::kOpenAbout);
             break;
         case IDC_cmdAdvanced:
-            Do(model_.cmdAdvanced_Click());
+            Follow(model_.cmdAdvanced_Click());
             break;
         case IDC_cmdOption:
-            Do(model_.cmdOption_Click());
+            Follow(model_.cmdOption_Click());
             break;
         case IDC_cmdCancel:
-            Do(model_.cmdCancel_Click());
+            Follow(model_.cmdCancel_Click());
             break;
         case IDC_lblHomePage:
         case IDC_lblPowered:
-            Do(forms::MainCommand::kOpenHomePage);
+            Follow(forms::MainCommand::kOpenHomePage);
             break;
         case IDM_mnuSaveRDP:
             model_.mnuSaveRDP_Click();
@@ -503,28 +511,28 @@ void frmMain::Command(int id) {
             model_.mnuDelRDP_Click();
             break;
         case IDM_mnuAttribute:
-            Do(model_.mnuAttribute_Click());
+            Follow(model_.mnuAttribute_Click());
             break;
         case IDM_mnuMinimize:
-            Do(model_.mnuMinimize_Click());
+            Follow(model_.mnuMinimize_Click());
             break;
         case IDM_mnuMaximize:
-            Do(model_.mnuMaximize_Click());
+            Follow(model_.mnuMaximize_Click());
             break;
         case IDM_mnuAdvanced:
-            Do(model_.mnuAdvanced_Click());
+            Follow(model_.mnuAdvanced_Click());
             break;
         case IDM_mnuTools:
-            Do(model_.mnuTools_Click());
+            Follow(model_.mnuTools_Click());
             break;
         case IDM_mnuHomePage:
-            Do(model_.mnuHomePage_Click());
+            Follow(model_.mnuHomePage_Click());
             break;
         case IDM_mnuAbout:
-            Do(model_.mnuAbout_Click());
+            Follow(model_.mnuAbout_Click());
             break;
         case IDM_mnuExit:
-            Do(model_.mnuExit_Click());
+            Follow(model_.mnuExit_Click());
             break;
         case IDCANCEL:  // Esc does not end the program
         default:
@@ -575,17 +583,17 @@ LRESULT frmMain::Notify(const NMHDR& header) {
             // The list reports a click once the button is released: the model's mouse up.
             const auto& click = reinterpret_cast<const NMITEMACTIVATE&>(header);
             const std::int16_t row = RowAt(click.ptAction);
-            const auto command = model_.lvAccounts_MouseUp(row, header.code == NM_RCLICK
-                                                                    ? forms::MouseButton::kRight
-                                                                    : forms::MouseButton::kLeft);
+            const forms::MainAction action = model_.lvAccounts_MouseUp(
+                row,
+                header.code == NM_RCLICK ? forms::MouseButton::kRight : forms::MouseButton::kLeft);
             Sync();
             POINT at = click.ptAction;
             ClientToScreen(list_, &at);
-            Do(command, at);
+            Follow(action, at);
             break;
         }
         case NM_DBLCLK:
-            Do(model_.lvAccounts_DblClick());
+            Follow(model_.lvAccounts_DblClick());
             break;
         default:
             break;
@@ -621,25 +629,18 @@ INT_PTR CALLBACK frmMain::PanelProc(HWND dialog, UINT message, WPARAM wParam, LP
     }
 }
 
-INT_PTR CALLBACK frmMain::Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<frmMain*>(GetWindowLongPtrW(dialog, DWLP_USER));
-    if (message == WM_INITDIALOG) {
-        self = reinterpret_cast<frmMain*>(lParam);
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-        self->window_ = dialog;
-        self->OnInit();
-        DialogShown(dialog, IDD_MAIN);
-        return FALSE;  // the focus is set when the window is shown
-    }
-    return self != nullptr ? self->Handle(message, wParam, lParam) : FALSE;
-}
-
 UINT frmMain::KnockMessage() {
     static const UINT message = RegisterWindowMessageW(L"Quillona.BringForward");
     return message;
 }
 
-INT_PTR frmMain::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR frmMain::Message(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        window_ = dialog;
+        OnInit();
+        DialogShown(dialog, IDD_MAIN);
+        return FALSE;  // the focus is set when the window is shown
+    }
     if (message == KnockMessage()) {
         if (Knocked) {
             Knocked();
@@ -678,7 +679,7 @@ INT_PTR frmMain::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_RBUTTONDOWN: {
             POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
             ClientToScreen(window_, &at);
-            Do(model_.Form_MouseDown(forms::MouseButton::kRight), at);
+            Follow(model_.Form_MouseDown(forms::MouseButton::kRight), at);
             return TRUE;
         }
         case WM_CTLCOLORSTATIC: {

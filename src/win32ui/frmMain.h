@@ -17,6 +17,7 @@
 #include "crypto/clsAES.h"
 #include "forms/FilePicker.h"
 #include "forms/frmMainModel.h"
+#include "win32ui/DialogProc.h"
 #include "win32ui/ToolsPanel.h"
 #include "win32ui/Win32FileDialog.h"
 #include "win32ui/cSysTray.h"
@@ -72,7 +73,7 @@ class frmMain {
     // without its message loop running to the end; what the program does at its end is done
     // here, before the window ends the program.
     std::function<void()> SessionEnding;
-    // The picker the settings and the encryption window use: by default the system's file
+    // The picker the settings and the encryption window use: by default the operating system's file
     // dialogs through DialogFilePicker; tests give their own.
     void SetFilePicker(forms::FilePicker& picker) { filePicker_ = &picker; }
     Win32FileDialog& fileDialog() { return fileDialog_; }
@@ -81,16 +82,20 @@ class frmMain {
     static UINT KnockMessage();
 
   private:
-    static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    friend INT_PTR CALLBACK DialogProc<frmMain>(HWND, UINT, WPARAM, LPARAM);
     static INT_PTR CALLBACK PanelProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
                                      UINT_PTR id, DWORD_PTR data);
-    INT_PTR Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    INT_PTR Message(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
     void OnInit();
     void Command(int id);
     LRESULT Notify(const NMHDR& header);
     void Sync();
-    void Do(forms::MainCommand command, POINT at = {-1, -1});
+    // What the window does after a handler: rebuilds the list when the action asks, carries
+    // out its command (popup menus at `at`, in screen coordinates; {-1, -1}: at the mouse),
+    // then gives the list the focus when the action asks.
+    void Follow(const forms::MainAction& action, POINT at = {-1, -1});
+    void Do(forms::MainCommand command, POINT at);
     void SelectRow(std::int16_t row);
     // Rebuilds the list from the store, keeping where it was scrolled to.
     void Rebuild();

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "win32ui/DialogProc.h"
 #include "win32ui/Text.h"
 #include "win32ui/WindowServices.h"
 #include "win32ui/resource.h"
@@ -172,35 +173,32 @@ struct Editor {
                 return FALSE;
         }
     }
-};
 
-INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* editor = reinterpret_cast<Editor*>(GetWindowLongPtrW(dialog, DWLP_USER));
-    switch (message) {
-        case WM_INITDIALOG:
-            editor = reinterpret_cast<Editor*>(lParam);
-            SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-            editor->dialog = dialog;
-            editor->Init();
-            DialogShown(dialog, IDD_EDITOR);
-            return TRUE;
-        case WM_ACTIVATE:
-            if (editor != nullptr && LOWORD(wParam) != WA_INACTIVE) {
-                editor->Activate();
-            }
-            return FALSE;
-        case WM_COMMAND:
-            return editor != nullptr ? editor->Command(LOWORD(wParam), HIWORD(wParam)) : FALSE;
-        default:
-            return FALSE;
+    INT_PTR Message(HWND window, UINT message, WPARAM wParam, LPARAM) {
+        switch (message) {
+            case WM_INITDIALOG:
+                dialog = window;
+                Init();
+                DialogShown(window, IDD_EDITOR);
+                return TRUE;
+            case WM_ACTIVATE:
+                if (LOWORD(wParam) != WA_INACTIVE) {
+                    Activate();
+                }
+                return FALSE;
+            case WM_COMMAND:
+                return Command(LOWORD(wParam), HIWORD(wParam));
+            default:
+                return FALSE;
+        }
     }
-}
+};
 
 }  // namespace
 
 std::optional<std::int16_t> ShowEditor(HWND owner, const EditorRequest& request) {
     Editor editor{request, frmNewAccountsModel(request.store)};
-    if (DialogBoxParamW(Instance(), MAKEINTRESOURCEW(IDD_EDITOR), owner, &Proc,
+    if (DialogBoxParamW(Instance(), MAKEINTRESOURCEW(IDD_EDITOR), owner, &DialogProc<Editor>,
                         reinterpret_cast<LPARAM>(&editor)) != IDOK) {
         return std::nullopt;
     }

@@ -49,6 +49,14 @@ TEST(ProgramTest, AFreshInstallOpensTheMainWindowWithNewFocused) {
     EXPECT_EQ(main->focusWidget(), main->ui()->cmdNewAccounts);
     EXPECT_EQ(main->ui()->lvAccounts->model()->rowCount(), 0);
     EXPECT_TRUE(prompt.asked.empty());
+    // Every button of the model's table is a button of the window, showing the model's state.
+    for (const forms::MainButton& entry : forms::kMainButtons) {
+        const auto* button = main->findChild<QPushButton*>(QLatin1String(entry.name));
+        ASSERT_NE(button, nullptr) << entry.name;
+        const forms::ControlState& state = main->model().*entry.state;
+        EXPECT_EQ(button->text().toStdU16String(), state.Caption) << entry.name;
+        EXPECT_EQ(button->isEnabled(), state.Enabled) << entry.name;
+    }
 }
 
 TEST(ProgramTest, TheGateComesFirstAndTheRightPasswordOpensTheLoadedWindow) {

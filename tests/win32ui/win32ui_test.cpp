@@ -4,6 +4,7 @@
 // hooks. The rules themselves are the form models' tests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <filesystem>
@@ -279,6 +280,51 @@ TEST_F(Win32Face, MainWindowOpensWithItsCaptionsAndTheStatesOfItsModel) {
     EXPECT_NE(ListView_GetExtendedListViewStyle(List()) & LVS_EX_CHECKBOXES, 0u);
 }
 
+TEST_F(Win32Face, EveryButtonOfTheModelsTableShowsItsStateOnItsOwnControl) {
+    AddThree();
+    frmMain& main = Open();
+    // Each button of the model's table given a state no other has: its name as its caption,
+    // every other one off.
+    struct Shown {
+        std::u16string caption;
+        bool enabled;
+    };
+    std::vector<std::pair<std::string, Shown>> expected;
+    for (std::size_t i = 0; i < forms::kMainButtons.size(); ++i) {
+        const std::string name = forms::kMainButtons[i].name;
+        forms::ControlState& state = main.model().*forms::kMainButtons[i].state;
+        state.Caption = u"按钮 " + std::u16string(name.begin(), name.end());
+        state.Enabled = i % 2 == 0;
+        expected.push_back({name, {state.Caption, state.Enabled}});
+    }
+    main.RefreshForm();  // shows the model's state; it changes no button
+    // The dialog's buttons by their resource ids, named here apart from the window's lookup.
+    const std::pair<const char*, int> controls[] = {
+        {"cmdConnection", IDC_cmdConnection},
+        {"cmdNewAccounts", IDC_cmdNewAccounts},
+        {"cmdModify", IDC_cmdModify},
+        {"cmdRemove", IDC_cmdRemove},
+        {"cmdUp", IDC_cmdUp},
+        {"cmdDown", IDC_cmdDown},
+        {"cmdHelp", IDC_cmdHelp},
+        {"cmdAbout", IDC_cmdAbout},
+        {"cmdCancel", IDC_cmdCancel},
+        {"cmdAdvanced", IDC_cmdAdvanced},
+        {"cmdOption", IDC_cmdOption},
+    };
+    ASSERT_EQ(expected.size(), std::size(controls));
+    for (const auto& [name, id] : controls) {
+        SCOPED_TRACE(name);
+        const auto it = std::find_if(expected.begin(), expected.end(),
+                                     [&](const auto& e) { return e.first == name; });
+        ASSERT_NE(it, expected.end());
+        HWND control = C(id);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(GetText(control), it->second.caption);
+        EXPECT_EQ(IsWindowEnabled(control) != FALSE, it->second.enabled);
+    }
+}
+
 TEST_F(Win32Face, ListShowsTheAccountsOfTheFileWithTheirIconsAndChecks) {
     // A file written by the store and read back, as start-up reads it.
     AddThree();
@@ -351,6 +397,37 @@ TEST_F(Win32Face, MovesAndRemovalReachTheStoreAndTheList) {
     Click(C(IDC_cmdRemove));
     EXPECT_EQ(StoreTitles(), u"一 二 ");
     EXPECT_EQ(ListTitles(), u"一 二 ");
+}
+
+TEST_F(Win32Face, MenuMovesAndRemovalRebuildTheListAndMovesGiveItTheFocus) {
+    for (const char16_t* t : {u"一", u"二", u"三"}) {
+        AddAccount(p_.accounts, Spec(t, u"10.0.0.1"));
+    }
+    Open();
+    SelectRow(1);
+    SetFocus(C(IDC_cmdNewAccounts));
+    SendMessageW(main_->hwnd(), WM_COMMAND, IDM_mnuDownMove, 0);
+    EXPECT_EQ(StoreTitles(), u"二 一 三 ");
+    EXPECT_EQ(ListTitles(), u"二 一 三 ");
+    EXPECT_EQ(ListView_GetNextItem(List(), -1, LVNI_SELECTED), 1);
+    EXPECT_EQ(GetFocus(), List());
+
+    // The button takes the focus when clicked; the move gives it back to the list.
+    Click(C(IDC_cmdUp));
+    EXPECT_EQ(StoreTitles(), u"一 二 三 ");
+    EXPECT_EQ(ListTitles(), u"一 二 三 ");
+    EXPECT_EQ(GetFocus(), List());
+
+    SetFocus(C(IDC_cmdNewAccounts));
+    SendMessageW(main_->hwnd(), WM_COMMAND, IDM_mnuUpMove, 0);  // row 1: nothing to move
+    EXPECT_EQ(StoreTitles(), u"一 二 三 ");
+    EXPECT_EQ(GetFocus(), List());
+
+    prompt_.answers = {PromptAnswer::kYes};
+    SendMessageW(main_->hwnd(), WM_COMMAND, IDM_mnuRemove, 0);
+    EXPECT_EQ(StoreTitles(), u"二 三 ");
+    EXPECT_EQ(ListTitles(), u"二 三 ");
+    EXPECT_EQ(ListView_GetNextItem(List(), -1, LVNI_SELECTED), -1);
 }
 
 // The titles in Accounts.dat as a fresh store reads them, each followed by "+" when ticked.

@@ -1,4 +1,4 @@
-// Code pages through the system's own conversions: the ANSI code page of the machine, and
+// Code pages through the operating system's own conversions: the ANSI code page of the machine, and
 // code page 950 by number.
 #include <windows.h>
 
