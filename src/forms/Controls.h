@@ -45,4 +45,13 @@ struct ListState {
     bool Locked = false;
 };
 
+// One control of a form model's table: its name (the Qt form's object name, and the Win32
+// control id after "IDC_") and the model's field that holds its state. The faces loop over a
+// model's tables to show its state and to read back what the user changed.
+template <class Model, class State>
+struct NamedControl {
+    const char* name;
+    State Model::*state;
+};
+
 }  // namespace quillona::forms

@@ -99,4 +99,31 @@ class frmAdvancedModel {
     std::array<std::u16string, 3> loadedPaths_;
 };
 
+// The settings window's controls, by kind (NamedControl); the list of program paths is shown
+// row by row.
+inline constexpr std::array<NamedControl<frmAdvancedModel, CheckBoxState>, 5> kAdvancedCheckBoxes =
+    {{
+        {"chkWindowTop", &frmAdvancedModel::chkWindowTop},
+        {"chkMinSysTray", &frmAdvancedModel::chkMinSysTray},
+        {"chkSaveRdpFile", &frmAdvancedModel::chkSaveRdpFile},
+        {"chkDblClkRun", &frmAdvancedModel::chkDblClkRun},
+        {"chkCloseAfterRun", &frmAdvancedModel::chkCloseAfterRun},
+    }};
+inline constexpr std::array<NamedControl<frmAdvancedModel, ControlState>, 3> kAdvancedButtons = {{
+    {"cmdBrowse", &frmAdvancedModel::cmdBrowse},
+    {"cmdClear", &frmAdvancedModel::cmdClear},
+    {"cmdSetPassword", &frmAdvancedModel::cmdSetPassword},
+}};
+inline constexpr std::array<NamedControl<frmAdvancedModel, TextBoxState>, 3> kAdvancedTextBoxes = {{
+    {"txtOldPassword", &frmAdvancedModel::txtOldPassword},
+    {"txtNewPassword", &frmAdvancedModel::txtNewPassword},
+    {"txtConfirm", &frmAdvancedModel::txtConfirm},
+}};
+inline constexpr std::array<NamedControl<frmAdvancedModel, LabelState>, 4> kAdvancedLabels = {{
+    {"lblOldPassword", &frmAdvancedModel::lblOldPassword},
+    {"lblNewPassword", &frmAdvancedModel::lblNewPassword},
+    {"lblConfirm", &frmAdvancedModel::lblConfirm},
+    {"lblTips", &frmAdvancedModel::lblTips},
+}};
+
 }  // namespace quillona::forms

@@ -221,10 +221,7 @@ class frmMainModel {
 
 // The buttons the window copies from the model after every handler, by their names: the Qt
 // form's object names, and the Win32 dialog's control ids after "IDC_".
-struct MainButton {
-    const char* name;
-    ControlState frmMainModel::*state;
-};
+using MainButton = NamedControl<frmMainModel, ControlState>;
 inline constexpr std::array<MainButton, 11> kMainButtons = {{
     {"cmdConnection", &frmMainModel::cmdConnection},
     {"cmdNewAccounts", &frmMainModel::cmdNewAccounts},

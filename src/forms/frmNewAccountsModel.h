@@ -124,4 +124,28 @@ class frmNewAccountsModel {
     std::optional<AccountIdentity> shown_;  // modify mode: the account as the editor opened it
 };
 
+// The editor's controls, by kind (NamedControl).
+inline constexpr std::array<NamedControl<frmNewAccountsModel, TextBoxState>, 7> kEditorTextBoxes = {
+    {
+        {"txtTitle", &frmNewAccountsModel::txtTitle},
+        {"txtAddress", &frmNewAccountsModel::txtAddress},
+        {"txtUsername", &frmNewAccountsModel::txtUsername},
+        {"txtPassword", &frmNewAccountsModel::txtPassword},
+        {"txtDomain", &frmNewAccountsModel::txtDomain},
+        {"txtDesktopWidth", &frmNewAccountsModel::txtDesktopWidth},
+        {"txtDesktopHeight", &frmNewAccountsModel::txtDesktopHeight},
+    }};
+inline constexpr std::array<NamedControl<frmNewAccountsModel, ListState>, 2> kEditorLists = {{
+    {"cbAuthentication", &frmNewAccountsModel::cbAuthentication},
+    {"cmLinkType", &frmNewAccountsModel::cmLinkType},
+}};
+inline constexpr std::array<NamedControl<frmNewAccountsModel, CheckBoxState>, 2> kEditorCheckBoxes =
+    {{
+        {"chkScreen", &frmNewAccountsModel::chkScreen},
+        {"chkIcons", &frmNewAccountsModel::chkIcons},
+    }};
+inline constexpr std::array<NamedControl<frmNewAccountsModel, LabelState>, 1> kEditorLabels = {{
+    {"Label2", &frmNewAccountsModel::Label2},
+}};
+
 }  // namespace quillona::forms

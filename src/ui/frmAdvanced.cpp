@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 
+#include "ui/ControlSync.h"
 #include "ui/WindowServices.h"
 #include "ui_frmAdvanced.h"
 
@@ -22,31 +23,6 @@ QString PasswordStyle(bool grey) {
         style += QStringLiteral("background-color: rgb(230, 230, 230); ");
     }
     return style + QLatin1Char('}');
-}
-
-void Apply(QCheckBox* box, const forms::CheckBoxState& state) {
-    box->setChecked(state.Value);
-    box->setEnabled(state.Enabled);
-    box->setHidden(!state.Visible);
-}
-
-void Apply(QPushButton* button, const forms::ControlState& state) {
-    button->setEnabled(state.Enabled);
-    button->setText(QString::fromStdU16String(state.Caption));
-}
-
-void Apply(QLineEdit* box, const forms::TextBoxState& state) {
-    const QString text = QString::fromStdU16String(state.Text);
-    if (box->text() != text) {
-        box->setText(text);
-    }
-    box->setEnabled(state.Enabled);
-    box->setHidden(!state.Visible);
-}
-
-void Apply(QLabel* label, const forms::LabelState& state) {
-    label->setEnabled(state.Enabled);
-    label->setHidden(!state.Visible);
 }
 
 }  // namespace
@@ -95,11 +71,7 @@ frmAdvanced::~frmAdvanced() = default;
 void frmAdvanced::Sync() {
     syncing_ = true;
     setWindowTitle(QString::fromStdU16String(model_.Caption));
-    Apply(ui_->chkWindowTop, model_.chkWindowTop);
-    Apply(ui_->chkMinSysTray, model_.chkMinSysTray);
-    Apply(ui_->chkSaveRdpFile, model_.chkSaveRdpFile);
-    Apply(ui_->chkDblClkRun, model_.chkDblClkRun);
-    Apply(ui_->chkCloseAfterRun, model_.chkCloseAfterRun);
+    Bind<QCheckBox>(*this, forms::kAdvancedCheckBoxes).Show(model_);
 
     QTreeWidget* list = ui_->lvParameter;
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
@@ -114,32 +86,18 @@ void frmAdvanced::Sync() {
     } else {
         list->clearSelection();
     }
-    Apply(ui_->cmdBrowse, model_.cmdBrowse);
-    Apply(ui_->cmdClear, model_.cmdClear);
-
-    Apply(ui_->cmdSetPassword, model_.cmdSetPassword);
-    Apply(ui_->txtOldPassword, model_.txtOldPassword);
-    Apply(ui_->txtNewPassword, model_.txtNewPassword);
-    Apply(ui_->txtConfirm, model_.txtConfirm);
+    Bind<QPushButton>(*this, forms::kAdvancedButtons).Show(model_);
+    Bind<QLineEdit>(*this, forms::kAdvancedTextBoxes).Show(model_);
     ui_->txtOldPassword->setStyleSheet(PasswordStyle(model_.txtOldPasswordGrey));
     ui_->txtNewPassword->setStyleSheet(PasswordStyle(false));
     ui_->txtConfirm->setStyleSheet(PasswordStyle(false));
-    Apply(ui_->lblOldPassword, model_.lblOldPassword);
-    Apply(ui_->lblNewPassword, model_.lblNewPassword);
-    Apply(ui_->lblConfirm, model_.lblConfirm);
-    Apply(ui_->lblTips, model_.lblTips);
+    Bind<QLabel>(*this, forms::kAdvancedLabels).Show(model_);
     syncing_ = false;
 }
 
 void frmAdvanced::Collect() {
-    model_.chkWindowTop.Value = ui_->chkWindowTop->isChecked();
-    model_.chkMinSysTray.Value = ui_->chkMinSysTray->isChecked();
-    model_.chkSaveRdpFile.Value = ui_->chkSaveRdpFile->isChecked();
-    model_.chkDblClkRun.Value = ui_->chkDblClkRun->isChecked();
-    model_.chkCloseAfterRun.Value = ui_->chkCloseAfterRun->isChecked();
-    model_.txtOldPassword.Text = ui_->txtOldPassword->text().toStdU16String();
-    model_.txtNewPassword.Text = ui_->txtNewPassword->text().toStdU16String();
-    model_.txtConfirm.Text = ui_->txtConfirm->text().toStdU16String();
+    Bind<QCheckBox>(*this, forms::kAdvancedCheckBoxes).Read(model_);
+    Bind<QLineEdit>(*this, forms::kAdvancedTextBoxes).Read(model_);
 }
 
 void frmAdvanced::ApplyFocus() {

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 
+#include "ui/ControlSync.h"
 #include "ui/WindowServices.h"
 #include "ui_frmNewAccounts.h"
 
@@ -10,27 +11,6 @@ namespace {
 
 QString Q(std::u16string_view text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-void Apply(QLineEdit* box, const forms::TextBoxState& state) {
-    const QString text = QString::fromStdU16String(state.Text);
-    if (box->text() != text) {
-        box->setText(text);  // only on a change: the caret stays where the user left it
-    }
-    box->setEnabled(state.Enabled);
-    box->setHidden(!state.Visible);
-}
-
-void Apply(QCheckBox* box, const forms::CheckBoxState& state) {
-    box->setChecked(state.Value);
-    box->setEnabled(state.Enabled);
-    box->setHidden(!state.Visible);
-    box->setText(QString::fromStdU16String(state.Caption));
-}
-
-void Apply(QComboBox* list, const forms::ListState& state) {
-    list->setCurrentIndex(state.ListIndex);
-    list->setEnabled(state.Enabled);
 }
 
 // A key that types a character (not a navigation or editing key, not a shortcut).
@@ -116,35 +96,17 @@ void frmNewAccounts::FillFromAccount(std::int16_t position) {
 void frmNewAccounts::Sync() {
     syncing_ = true;
     setWindowTitle(QString::fromStdU16String(model_.Caption));
-    Apply(ui_->txtTitle, model_.txtTitle);
-    Apply(ui_->txtAddress, model_.txtAddress);
-    Apply(ui_->txtUsername, model_.txtUsername);
-    Apply(ui_->txtPassword, model_.txtPassword);
-    Apply(ui_->txtDomain, model_.txtDomain);
-    Apply(ui_->txtDesktopWidth, model_.txtDesktopWidth);
-    Apply(ui_->txtDesktopHeight, model_.txtDesktopHeight);
-    Apply(ui_->cbAuthentication, model_.cbAuthentication);
-    Apply(ui_->cmLinkType, model_.cmLinkType);
-    Apply(ui_->chkScreen, model_.chkScreen);
-    Apply(ui_->chkIcons, model_.chkIcons);
-    ui_->Label2->setText(QString::fromStdU16String(model_.Label2.Caption));
-    ui_->Label2->setEnabled(model_.Label2.Enabled);
-    ui_->Label2->setHidden(!model_.Label2.Visible);
+    Bind<QLineEdit>(*this, forms::kEditorTextBoxes).Show(model_);
+    Bind<QComboBox>(*this, forms::kEditorLists).Show(model_);
+    Bind<QCheckBox>(*this, forms::kEditorCheckBoxes).Show(model_);
+    Bind<QLabel>(*this, forms::kEditorLabels).Show(model_);
     syncing_ = false;
 }
 
 void frmNewAccounts::Collect() {
-    model_.txtTitle.Text = ui_->txtTitle->text().toStdU16String();
-    model_.txtAddress.Text = ui_->txtAddress->text().toStdU16String();
-    model_.txtUsername.Text = ui_->txtUsername->text().toStdU16String();
-    model_.txtPassword.Text = ui_->txtPassword->text().toStdU16String();
-    model_.txtDomain.Text = ui_->txtDomain->text().toStdU16String();
-    model_.txtDesktopWidth.Text = ui_->txtDesktopWidth->text().toStdU16String();
-    model_.txtDesktopHeight.Text = ui_->txtDesktopHeight->text().toStdU16String();
-    model_.cbAuthentication.ListIndex = ui_->cbAuthentication->currentIndex();
-    model_.cmLinkType.ListIndex = ui_->cmLinkType->currentIndex();
-    model_.chkScreen.Value = ui_->chkScreen->isChecked();
-    model_.chkIcons.Value = ui_->chkIcons->isChecked();
+    Bind<QLineEdit>(*this, forms::kEditorTextBoxes).Read(model_);
+    Bind<QComboBox>(*this, forms::kEditorLists).Read(model_);
+    Bind<QCheckBox>(*this, forms::kEditorCheckBoxes).Read(model_);
 }
 
 void frmNewAccounts::ApplyFocus() {
