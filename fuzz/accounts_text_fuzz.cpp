@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ansi.h"
 #include "store/clsAccounts.h"
@@ -54,6 +55,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         start = end;
     }
     Check(accountLines == static_cast<std::size_t>(first.TotalAccounts()));
+    // Every account read holds one of the positions 1 to n, each once: no hole, no twin.
+    std::vector<bool> held(static_cast<std::size_t>(first.TotalAccounts()) + 1, false);
+    for (const quillona::AccountRecord& r : first.Slots()) {
+        if (r.Address.empty()) {
+            continue;
+        }
+        Check(r.Index >= 1 && r.Index <= first.TotalAccounts() &&
+              !held[static_cast<std::size_t>(r.Index)]);
+        held[static_cast<std::size_t>(r.Index)] = true;
+    }
 
     // The saved text reads back the same, as text and through the code page.
     clsAccounts second(u"");
@@ -99,7 +110,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         while (slot > 0 && appended.Slots()[slot - 1].Address.empty()) {
             --slot;
         }
-        Check(slot > 0 && appended.Slots()[slot - 1] == last);
+        Check(slot > 0);
+        // The positions are renumbered 1 to n after a read: the account keeps its fields, and
+        // its place among the positions read.
+        const std::int16_t at = appended.Slots()[slot - 1].Index;
+        Check(at >= 1 && at <= appended.TotalAccounts());
+        last.Index = at;
+        Check(appended.Slots()[slot - 1] == last);
     }
     return 0;
 }

@@ -1,7 +1,8 @@
-// The account editor, the advanced settings and the file dialog on Qt's offscreen platform: what
-// each account type shows, the password box reached by mouse, Tab and access key, the size
-// boxes, accounts of every type made through the main window and read back from Accounts.dat,
-// the password panel, the program paths, Cancel, and the real file dialog in both modes.
+// The account editor, the advanced settings and the file dialog on Qt's offscreen platform: the
+// editor's controls to and from its model, the password box reached by mouse, Tab and access
+// key, the size boxes, an account made through the main window and read back from
+// Accounts.dat, the password panel, the program paths, Cancel, and the real file dialog in both
+// modes. The editor's rules themselves are its model's tests.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -49,7 +51,6 @@ using testing::ProgramFolder;
 
 // MD5 digests worked out with md5sum.
 constexpr char16_t kSecretDigest[] = u"1e6947ac7fb3a9529a9726eb692c8cc5";  // "Secret"
-constexpr char16_t kEmptyDigest[] = u"d41d8cd98f00b204e9800998ecf8427e";   // ""
 
 // Runs `act` on the modal dialog of type D as soon as it is up, and closes the dialog
 // afterwards if `act` left it open (a failed check must not leave the test waiting on it).
@@ -150,57 +151,96 @@ struct Bench {
 
 // --- The account editor ---------------------------------------------------------------------
 
-TEST_F(EditorTest, EachTypeShowsItsFieldsAndRelabelsTheAddress) {
-    struct Case {
-        int type;
-        const char16_t* label2;
-        const char16_t* icons;
-        bool screenShown, user, password, domain, authentication, size;
+// The editor shows what its model holds, control by control. What the model holds for each
+// type is the model's own test; here only the copying in both directions is checked.
+void ExpectShowsTheModel(frmNewAccounts& editor) {
+    const forms::frmNewAccountsModel& m = editor.model();
+    Ui::frmNewAccounts* ui = editor.ui();
+    EXPECT_EQ(editor.windowTitle().toStdU16String(), m.Caption);
+    const std::pair<QLineEdit*, const forms::TextBoxState*> boxes[] = {
+        {ui->txtTitle, &m.txtTitle},
+        {ui->txtAddress, &m.txtAddress},
+        {ui->txtUsername, &m.txtUsername},
+        {ui->txtPassword, &m.txtPassword},
+        {ui->txtDomain, &m.txtDomain},
+        {ui->txtDesktopWidth, &m.txtDesktopWidth},
+        {ui->txtDesktopHeight, &m.txtDesktopHeight},
     };
-    // Chosen in this order, so that the last choice goes back to Remote Desktop.
-    const Case cases[] = {
-        {1, u"连接URL(&U)", u"连接模式二", false, false, false, false, false, false},
-        {2, u"QQ 号码(&Q)：", u"隐身登录：", false, false, true, false, false, false},
-        {3, u"QQ 号码(&Q)：", u"隐身登录：", false, false, true, false, false, false},
-        {4, u"QQ 号码(&Q)：", u"隐身登录：", false, false, true, false, false, false},
-        {0, u"远程计算名(&C)：", u"连接模式二", true, true, true, true, true, true},
+    for (const auto& [box, state] : boxes) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        EXPECT_EQ(box->text().toStdU16String(), state->Text);
+        EXPECT_EQ(box->isEnabled(), state->Enabled);
+        EXPECT_EQ(box->isHidden(), !state->Visible);
+    }
+    const std::pair<QCheckBox*, const forms::CheckBoxState*> checks[] = {
+        {ui->chkScreen, &m.chkScreen},
+        {ui->chkIcons, &m.chkIcons},
     };
+    for (const auto& [box, state] : checks) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        EXPECT_EQ(box->isChecked(), state->Value);
+        EXPECT_EQ(box->isEnabled(), state->Enabled);
+        EXPECT_EQ(box->isHidden(), !state->Visible);
+        if (!state->Caption.empty()) {  // else the form's own caption stays
+            EXPECT_EQ(box->text().toStdU16String(), state->Caption);
+        }
+    }
+    EXPECT_EQ(ui->cmLinkType->currentIndex(), m.cmLinkType.ListIndex);
+    EXPECT_EQ(ui->cmLinkType->isEnabled(), m.cmLinkType.Enabled);
+    EXPECT_EQ(ui->cbAuthentication->currentIndex(), m.cbAuthentication.ListIndex);
+    EXPECT_EQ(ui->cbAuthentication->isEnabled(), m.cbAuthentication.Enabled);
+    if (!m.Label2.Caption.empty()) {
+        EXPECT_EQ(ui->Label2->text().toStdU16String(), m.Label2.Caption);
+    }
+    EXPECT_EQ(ui->Label2->isEnabled(), m.Label2.Enabled);
+    EXPECT_EQ(ui->Label2->isHidden(), !m.Label2.Visible);
+}
+
+// A choice in the lists or a tick reaches the model, and what the model then holds comes back
+// to every control; Cancel closes the editor and stores nothing.
+TEST_F(EditorTest, TheControlsReachTheModelAndShowWhatItHolds) {
     Bench b;
     frmNewAccounts editor(b.store, b.prompt, b.clock, &b.owner);
     editor.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
     Ui::frmNewAccounts* ui = editor.ui();
-    EXPECT_EQ(editor.windowTitle(), QStringLiteral("新建连接"));
     EXPECT_EQ(editor.windowIcon().cacheKey(), b.owner.windowIcon().cacheKey());
-    EXPECT_EQ(ui->cmLinkType->count(), 5);
-    EXPECT_EQ(ui->cmLinkType->itemText(1), QStringLiteral("网页URL(用于打开网站连接)"));
-    EXPECT_EQ(ui->cbAuthentication->count(), 3);
-    EXPECT_EQ(ui->txtTitle->text(), QStringLiteral("我的远程桌面连接"));
-    EXPECT_EQ(editor.focusWidget(), ui->txtTitle);
-    EXPECT_FALSE(ui->txtTitle->hasSelectedText()) << "only the modify mode selects the name";
-    EXPECT_EQ(ui->txtPassword->echoMode(), QLineEdit::Password);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.type);
-        Choose(ui->cmLinkType, c.type);
-        ASSERT_EQ(ui->cmLinkType->currentIndex(), c.type);
-        EXPECT_EQ(ui->Label2->text().toStdU16String(), c.label2);
-        EXPECT_EQ(ui->chkIcons->text().toStdU16String(), c.icons);
-        EXPECT_EQ(ui->chkScreen->isVisible(), c.screenShown);
-        EXPECT_EQ(ui->txtUsername->isEnabled(), c.user);
-        EXPECT_EQ(ui->txtPassword->isEnabled(), c.password);
-        EXPECT_EQ(ui->txtDomain->isEnabled(), c.domain);
-        EXPECT_EQ(ui->cbAuthentication->isEnabled(), c.authentication);
-        EXPECT_EQ(ui->txtDesktopWidth->isEnabled(), c.size);
-        EXPECT_EQ(ui->txtDesktopHeight->isEnabled(), c.size);
-        EXPECT_TRUE(ui->txtTitle->isEnabled());
-        EXPECT_TRUE(ui->txtAddress->isEnabled());
+    ASSERT_EQ(ui->cmLinkType->count(), static_cast<int>(forms::kLinkTypes.size()));
+    for (int i = 0; i < ui->cmLinkType->count(); ++i) {
+        EXPECT_EQ(ui->cmLinkType->itemText(i).toStdU16String(),
+                  forms::kLinkTypes[static_cast<std::size_t>(i)]);
     }
-    // Full screen turns the size boxes off and on again.
+    ASSERT_EQ(ui->cbAuthentication->count(), static_cast<int>(forms::kAuthentications.size()));
+    EXPECT_EQ(editor.focusWidget(), ui->txtTitle);
+    EXPECT_EQ(ui->txtPassword->echoMode(), QLineEdit::Password);
+    ExpectShowsTheModel(editor);
+
+    // Each type in turn, from the last back to Remote Desktop. The address's label differs
+    // between types, so the model's handler is seen to have run, not only its list copied.
+    QSet<QString> labels;
+    for (int type = ui->cmLinkType->count() - 1; type >= 0; --type) {
+        SCOPED_TRACE(type);
+        Choose(ui->cmLinkType, type);
+        EXPECT_EQ(editor.model().cmLinkType.ListIndex, type);
+        ExpectShowsTheModel(editor);
+        labels.insert(ui->Label2->text());
+    }
+    EXPECT_GT(labels.size(), 1);
+    Choose(ui->cbAuthentication, 2);
     Tick(ui->chkScreen);
-    EXPECT_FALSE(ui->txtDesktopWidth->isEnabled());
-    EXPECT_FALSE(ui->txtDesktopHeight->isEnabled());
+    EXPECT_TRUE(editor.model().chkScreen.Value);
+    EXPECT_EQ(editor.model().cbAuthentication.ListIndex, 2) << "what was chosen came along";
+    ExpectShowsTheModel(editor);
+    EXPECT_FALSE(ui->txtDesktopWidth->isEnabled()) << "full screen reached the size boxes";
     Tick(ui->chkScreen);
-    EXPECT_TRUE(ui->txtDesktopWidth->isEnabled());
+    EXPECT_FALSE(editor.model().chkScreen.Value);
+    ExpectShowsTheModel(editor);
+
+    QTest::mouseClick(ui->cmdCancel, Qt::LeftButton);
+    EXPECT_EQ(editor.result(), QDialog::Rejected);
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(b.store.TotalAccounts(), 0);
+    EXPECT_TRUE(b.prompt.asked.empty());
 }
 
 TEST_F(EditorTest, TheFirstFocusOnThePasswordBoxInModifyModeStartsANewPassword) {
@@ -310,154 +350,57 @@ TEST_F(EditorTest, SizeBoxesTakeDigitsOnly) {
     EXPECT_EQ(b.store.TotalAccounts(), 0);
 }
 
-// Accounts of every type made with the main window's "新建(&N)", typed and clicked in, then
-// saved by closing the program and read back from Accounts.dat.
-TEST_F(EditorTest, EveryTypeMadeThroughTheMainWindowReachesAccountsDat) {
-    struct NewAccount {
-        int type;
-        QString title, address, user, password, domain;
-        int authentication;  // presses of Down in the list
-        QString width, height;
-        bool icons;
-        // Read back.
-        std::u16string storedUser, storedPassword, storedDomain;
-        std::int16_t storedWidth, storedHeight;
-    };
-    const NewAccount accounts[] = {
-        {0, QStringLiteral("办公室"), QStringLiteral("10.1.2.3"), QStringLiteral("admin"),
-         QStringLiteral("p@ss"), QStringLiteral("CORP"), 2, QStringLiteral("1280"),
-         QStringLiteral("1024"), true, u"admin", u"p@ss", u"CORP", 1280, 1024},
-        {1,
-         QStringLiteral("主页"),
-         QStringLiteral("https://example.org/"),
-         {},
-         {},
-         {},
-         0,
-         {},
-         {},
-         false,
-         u"Administrator",
-         kEmptyDigest,
-         u"",
-         1024,
-         768},
-        {2,
-         QStringLiteral("聊天"),
-         QStringLiteral("12345"),
-         {},
-         QStringLiteral("qq"),
-         {},
-         0,
-         {},
-         {},
-         true,
-         u"Administrator",
-         u"099b3b060154898840f0ebdfb46ec78f",
-         u"",
-         1024,
-         768},
-        {3,
-         QStringLiteral("TM号"),
-         QStringLiteral("23456"),
-         {},
-         QStringLiteral("tm"),
-         {},
-         0,
-         {},
-         {},
-         false,
-         u"Administrator",
-         u"6a962563e235e1789e663e356ac8d9e4",
-         u"",
-         1024,
-         768},
-        {4,
-         QStringLiteral("游戏"),
-         QStringLiteral("34567"),
-         {},
-         QStringLiteral("game"),
-         {},
-         0,
-         {},
-         {},
-         true,
-         u"Administrator",
-         u"c8d46d341bea4fd5bff866a65ff8aea9",
-         u"",
-         1024,
-         768},
-    };
+// An account made with the main window's "新建(&N)", every control typed and clicked in, then
+// saved by closing the program and read back from Accounts.dat: each control's value reaches
+// the store. (What OK stores for each type is the model's test.)
+TEST_F(EditorTest, AnAccountMadeThroughTheMainWindowReachesAccountsDat) {
     ProgramFolder f;
     AnsweringPrompt prompt;
     Program program(f.folder, prompt);
     ASSERT_EQ(program.Run(), Program::Start::kRunning);
     frmMain* main = program.main();
 
-    int made = 0;
-    for (const NewAccount& a : accounts) {
-        SCOPED_TRACE(a.type);
-        bool opened = false;
-        WhenOpen<frmNewAccounts>([&](frmNewAccounts* editor) {
-            opened = true;
-            Ui::frmNewAccounts* ui = editor->ui();
-            EXPECT_EQ(editor->parentWidget(), main);
-            EXPECT_EQ(editor->windowIcon().cacheKey(), main->windowIcon().cacheKey());
-            Choose(ui->cmLinkType, a.type);
-            Retype(ui->txtTitle, a.title);
-            Retype(ui->txtAddress, a.address);
-            if (!a.user.isEmpty()) {
-                Retype(ui->txtUsername, a.user);
-            }
-            if (!a.password.isEmpty()) {
-                QTest::mouseClick(ui->txtPassword, Qt::LeftButton);
-                QTest::keyClicks(ui->txtPassword, a.password);
-            }
-            if (!a.domain.isEmpty()) {
-                Retype(ui->txtDomain, a.domain);
-            }
-            if (a.authentication != 0) {
-                Choose(ui->cbAuthentication, a.authentication);
-            }
-            if (!a.width.isEmpty()) {
-                Retype(ui->txtDesktopWidth, a.width);
-                Retype(ui->txtDesktopHeight, a.height);
-            }
-            if (a.icons) {
-                Tick(ui->chkIcons);
-            }
-            QTest::mouseClick(ui->cmdOK, Qt::LeftButton);
-        });
-        QTest::mouseClick(main->ui()->cmdNewAccounts, Qt::LeftButton);
-        ASSERT_TRUE(opened);
-        ++made;
-        EXPECT_EQ(main->listModel().rowCount(), made);
-        EXPECT_EQ(main->model().SelectedRow, made) << "the new row is selected";
-    }
+    bool opened = false;
+    WhenOpen<frmNewAccounts>([&](frmNewAccounts* editor) {
+        opened = true;
+        Ui::frmNewAccounts* ui = editor->ui();
+        EXPECT_EQ(editor->parentWidget(), main);
+        EXPECT_EQ(editor->windowIcon().cacheKey(), main->windowIcon().cacheKey());
+        Retype(ui->txtTitle, QStringLiteral("办公室"));
+        Retype(ui->txtAddress, QStringLiteral("10.1.2.3"));
+        Retype(ui->txtUsername, QStringLiteral("admin"));
+        QTest::mouseClick(ui->txtPassword, Qt::LeftButton);
+        QTest::keyClicks(ui->txtPassword, QStringLiteral("p@ss"));
+        Retype(ui->txtDomain, QStringLiteral("CORP"));
+        Choose(ui->cbAuthentication, 2);
+        Retype(ui->txtDesktopWidth, QStringLiteral("1280"));
+        Retype(ui->txtDesktopHeight, QStringLiteral("1024"));
+        Tick(ui->chkIcons);
+        QTest::mouseClick(ui->cmdOK, Qt::LeftButton);
+        EXPECT_FALSE(editor->isVisible()) << "OK closes the editor";
+    });
+    QTest::mouseClick(main->ui()->cmdNewAccounts, Qt::LeftButton);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(main->listModel().rowCount(), 1);
+    EXPECT_EQ(main->model().SelectedRow, 1) << "the new row is selected";
     EXPECT_TRUE(prompt.asked.empty()) << testing::Utf8(prompt.asked.front().text);
     EXPECT_TRUE(main->close());
 
     clsAccounts back(platform::FromNativePath(f.profiles));
     ASSERT_TRUE(back.ReadAccounts(u"", u"").ok);
-    ASSERT_EQ(back.TotalAccounts(), 5);
-    for (std::int16_t p = 1; p <= 5; ++p) {
-        const NewAccount& a = accounts[p - 1];
-        SCOPED_TRACE(a.type);
-        EXPECT_EQ(back.GetTitleByPosition(p), a.title.toStdU16String());
-        EXPECT_EQ(back.GetAddressByPosition(p), a.address.toStdU16String());
-        EXPECT_EQ(back.GetUsernameByPosition(p), a.storedUser);
-        EXPECT_EQ(back.GetPasswordByPosition(p), Padded(a.storedPassword));
-        EXPECT_EQ(back.GetDomainByPosition(p), a.storedDomain);
-        EXPECT_EQ(back.GetAuthenticationByPosition(p), a.authentication);
-        EXPECT_EQ(back.GetWidthByPosition(p), a.storedWidth);
-        EXPECT_EQ(back.GetHeightByPosition(p), a.storedHeight);
-        EXPECT_EQ(back.GetScreenByPosition(p), 1);
-        EXPECT_EQ(back.GetTypesByPosition(p), a.type);
-        EXPECT_EQ(back.GetIconsByPosition(p), a.icons ? 1 : 0);
-        EXPECT_FALSE(back.GetCheckedByPosition(p));
-        EXPECT_TRUE(
-            testing::HasShape(testing::Utf8(back.GetLastLoginDateByPosition(p)), "#/#/#/#:#"));
-    }
+    ASSERT_EQ(back.TotalAccounts(), 1);
+    EXPECT_EQ(back.GetTitleByPosition(1), u"办公室");
+    EXPECT_EQ(back.GetAddressByPosition(1), u"10.1.2.3");
+    EXPECT_EQ(back.GetUsernameByPosition(1), u"admin");
+    EXPECT_EQ(back.GetPasswordByPosition(1), Padded(u"p@ss"));
+    EXPECT_EQ(back.GetDomainByPosition(1), u"CORP");
+    EXPECT_EQ(back.GetAuthenticationByPosition(1), 2);
+    EXPECT_EQ(back.GetWidthByPosition(1), 1280);
+    EXPECT_EQ(back.GetHeightByPosition(1), 1024);
+    EXPECT_EQ(back.GetScreenByPosition(1), 1);
+    EXPECT_EQ(back.GetTypesByPosition(1), 0);
+    EXPECT_EQ(back.GetIconsByPosition(1), 1);
+    EXPECT_TRUE(testing::HasShape(testing::Utf8(back.GetLastLoginDateByPosition(1)), "#/#/#/#:#"));
 }
 
 // "修改(&M)" opens the selected account; a new name rebuilds the list with the row selected.
