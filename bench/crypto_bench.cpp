@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Throughput of the system's ciphers and digest beside libmcrypt and OpenSSL, measured in the
 // same run; the ratios are printed at the end.
 #include <benchmark/benchmark.h>

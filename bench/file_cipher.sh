@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Whole files through quillona-cli beside openssl enc on the same file, both timed as whole
 # processes: the block cipher (aes encrypt-file against -aes-256-ecb -nopad) and the stream
 # cipher (rc4 encrypt-file against -rc4, when OpenSSL's legacy provider is there).

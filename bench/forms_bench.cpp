@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The find box and the import at the sizes users have: one keystroke's search over 10,000
 // accounts (from a match at once to a whole lap of the list without one), and 1,000 connection
 // files, as mstsc saves them, imported through the account editor and saved.

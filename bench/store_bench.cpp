@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The account store at 10,000 accounts: ReadAccounts, SaveAccounts, and reading every field of
 // every position, by the position index and, for comparison, by a scan of the slots. The life
 // of the shared file at 10,000 and 30,000 accounts: one commit when nobody else wrote, one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window at 10,000 accounts: RefreshAccounts (the store's ticks read, the list
 // rebuilt and laid out again on screen), and the whole answer to a change another writer made
 // to Accounts.dat (the check, the file read again, the list rebuilt with the selection kept),

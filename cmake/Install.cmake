@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installation the Linux way, and the packages: a Debian package of the program and the CLI,
 # and a zip of the Windows build (quillona.exe, the program with its Win32 windows, and the CLI).
 include(GNUInstallDirs)

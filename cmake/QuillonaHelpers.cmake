@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # quillona_layer(NAME SOURCES... [DEPS libs...]) defines the static library of one layer.
 function(quillona_layer name)
   cmake_parse_arguments(Q "" "" "SOURCES;DEPS" ${ARGN})

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-compiles for 64-bit Windows with the MinGW-w64 "-posix" compilers (std::thread and
 # friends need the posix threading model) and runs the resulting programs under Wine.
 set(CMAKE_SYSTEM_NAME Windows)

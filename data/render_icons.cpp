@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the program's icon (an SVG) as the PNG files of the icon theme's usual sizes:
 //   render_icons ICON.svg OUT_FOLDER SIZE...
 // writes OUT_FOLDER/SIZE.png for each size. Run at build time on Qt's offscreen platform.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a connection file, a Remmina profile and a CSV table, the three files that
 // quillona-cli import and the main window's drop read. Reading never fails badly, and:
 //

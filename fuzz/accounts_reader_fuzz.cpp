@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as Accounts.dat: the reader never fails, and what it reads saves and reads back the
 // same (once its texts have passed through the ANSI code page, as every saved text does).
 #include <cstddef>

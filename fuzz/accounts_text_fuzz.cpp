@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as the deciphered text of Accounts.dat (ANSI code page bytes): the line reader never
 // fails, what it reads saves as a text of the file's shape that reads back the same, and lines
 // added after it read as they would alone.

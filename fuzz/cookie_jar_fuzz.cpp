@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any text as a cookie jar, an address and a cookie to set: reading never fails badly, what is
 // read writes back as a jar that reads the same, and matching and setting keep their promises.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the fuzzers' first inputs into a folder: the plain text of the accounts file fixture
 // (deciphered with the file's key), a small system.reg in the shape Wine writes, and one file of
 // each kind the import reads (a connection file in UTF-16, a Remmina profile, a CSV table).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any text as hex input: reading never fails badly, what it reads writes back as hex that reads
 // the same, and the cipher objects that take hex input accept it without harm.
 #include <cstddef>

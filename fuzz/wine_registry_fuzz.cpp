@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Wine prefix's system.reg, which whoever owns the prefix writes. Each input is read twice:
 //
 // - as the file itself: the reader never fails and never hangs, a value it gives fits the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang in build-fuzz (the libraries instrumented for
 # coverage and the sanitizers) and runs each for a bounded time, out of FUZZ_SECONDS (24):
 #   accounts_text    the accounts file's line reader, from the fixture's plain text   1 x

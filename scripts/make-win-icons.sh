@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Regenerates the Windows program's .ico files (src/win32ui/icons) from the Qt face's SVG
 # pictures, so that both faces show the same pictures. Needs Qt 6 Gui and its SVG image plugin
 # (qt6-base-dev, qt6-svg-plugins); run it after changing a picture and commit the result.

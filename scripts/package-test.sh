@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the Linux build in build/, installs it on this machine, and
 # uses it as a person would: the CLI's version and a round trip that must land in the user's
 # data folder, the program started on Xvfb until its window is up, the menu entry checked;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders SVG pictures into Windows icon files for the Windows program's resources: each icon
 // holds 16, 24, 32 and 48 pixel images as 32-bit DIBs with their AND masks. Run by
 // scripts/make-win-icons.sh on Linux with Qt's SVG image plugin; the .ico files are kept in

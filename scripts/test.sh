@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds and runs every test: the Linux build, the same tests built
 # with AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets for a bounded time, and
 # the Windows build under Wine, once as it is and once with the ANSI code page 936.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the host program gives the core for time: a clock to read, and a way to run a piece of
 // work later. Core code neither reads the clock nor sleeps by itself: the program runs later
 // work from its event loop (the window never freezes), the command line waits for it, and tests

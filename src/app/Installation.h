@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the program keeps its accounts, and its version.
 //
 // A copy of the program that can write beside itself (a folder of its own, a stick) keeps

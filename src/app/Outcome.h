@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The outcome of an operation that can fail in a way the user is told about: ok, or why not.
 //
 // The message shown is a prefix naming what failed ("无法保存账号文件：") followed by the reason

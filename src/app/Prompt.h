@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the core tells the user something: a message box that the program shows with its own
 // windows and that tests answer as told. Core code never opens a window itself.
 #pragma once

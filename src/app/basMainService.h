@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small services that many parts of the program share: the date stamp of accounts, the
 // program's path rules, plain text files and opening a document with the desktop's handler.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillona-cli: every operation of the core from a terminal or a script.
 //
 // Each command is declared in one of the command tables (one file per area of the core): its

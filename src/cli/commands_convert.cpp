@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // convert and convert-file: Chinese text between Simplified, Traditional and the Big5 code
 // form, as the encryption window's two conversion buttons do it.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cipher and text tools: md5, hex2base64, aes, rc4, codes, length.
 #include <filesystem>
 #include <string>

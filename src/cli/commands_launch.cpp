@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Connecting from the command line: the password blob, connection files and starting accounts.
 #include <algorithm>
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The account and settings commands: list, find, show, password, add, import, edit, remove, up,
 // down, check, settings, set, set-password, clear-password.
 //

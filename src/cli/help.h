@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the CLI says about itself, made from the commands' declarations (cli.h): the usage lines,
 // --help, and the man page's synopsis and commands.
 #pragma once

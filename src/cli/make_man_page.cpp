@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // make_man_page TEMPLATE OUT: writes quillona-cli's man page, the template's prose with the
 // synopsis, the options and the commands filled in from the commands' declarations. Run by the
 // build.

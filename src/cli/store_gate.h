@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading the accounts behind the management password gate, for every command table.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rijndael-256 on AES-NI with SSE4.1: a block is two 16-byte registers, its columns 0-3 and 4-7.
 // Before each round one byte blend swaps between the two halves the bytes that Rijndael-256's
 // ShiftRows carries across, and one shuffle puts each half in the order that AES's own ShiftRows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rijndael-256 on AVX-512 with VAES and VBMI: two whole blocks in each 64-byte register, in
 // their own byte order. VPERMB moves any byte of a register anywhere in it, so the byte moves
 // before a round (the exchange between the halves and the order inside them) are one permute,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The block loops of clsAES on the AES round instructions; see aes_paths.h for the paths and
 // rijndael256_shuffles.h for how a 32-byte block goes through 16-byte AES rounds.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ways clsAES can run its block rounds, and which one it uses.
 //
 // The portable path looks the rounds up in tables. Where the processor has the AES round

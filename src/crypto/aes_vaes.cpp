@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rijndael-256 on AVX2 with VAES. Two blocks share a pair of 32-byte registers: one holds the
 // columns 0-3 of both blocks, the other their columns 4-7, one block in each 16-byte lane. The
 // byte moves between the halves of a block are then moves between the two registers, lane by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MD5 digests of texts, and the hex-to-Base64 encoding of messenger password hashes.
 #pragma once
 

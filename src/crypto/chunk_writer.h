@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the chunks of a file on a second thread, so that the next chunk is read and
 // enciphered while the one before goes to the disk; the ciphers are much faster than either,
 // so a file goes through at about the speed of its slower side. Two chunk buffers take turns:

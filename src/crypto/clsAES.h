@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system's block cipher: Rijndael with a 32-byte block and a 32-byte key (14 rounds), in
 // ECB mode, with this program's conventions for keys, text and files around it.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system's stream cipher: RC4 as published, applied in place to bytes, texts and files.
 // The keyed state is kept until a different key text arrives; the keystream starts afresh at
 // every call, so enciphering twice with the same key restores the data.

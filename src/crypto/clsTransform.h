@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Chinese text between Simplified characters (the GB side, code page 936) and Traditional
 // characters: either Traditional characters in the GB code page, or the Big5 code form (the
 // bytes of the text in Big5, code page 950, read as if they were GB text, which is how Big5

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bytes as upper-case hex text and back: the one hex form that every cipher object writes and
 // reads, so that hex written by one is read the same way by the others.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The byte moves that let the AES round instructions, which work on 16-byte halves, compute
 // rounds of Rijndael with a 32-byte block.
 //

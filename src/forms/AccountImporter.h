@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Importing accounts from files: every account a file gives is typed into the account editor
 // in add mode and its OK pressed, so that the editor's rules and messages apply to it as to an
 // account typed by hand. quillona-cli import and files dropped on the main window both come

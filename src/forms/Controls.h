@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state of the controls a form model keeps, as plain fields that the windows copy.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picking a file: the rules around the platform's open and save dialogs, without a display.
 // The windows ask a FilePicker; the program's picker builds the dialog's request from the
 // caller's filter and initial path, shows the platform dialog through the FileDialog seam, and

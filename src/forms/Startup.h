@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up steps that come before any window: the program reads Accounts.dat, which it
 // shares with quillona-cli and other machines, and keeps its store in step with it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tools panel of the main window (Frame2) without a display: the MD5 calculator, the host
 // name look-up, the cookie reader and the disk's identity, each a handler of one control. The
 // program's panel and quillona-cli's ip, cookies and disk commands run these handlers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The advanced settings' rules without a display: the five options, the three messenger
 // program paths, and the management password panel with its four states. The settings window
 // and quillona-cli's set, set-password and clear-password fill this model and press its OK.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The encryption window's rules without a display: the text area and the files worked on, the
 // AES and Data Protection ciphers, the Traditional/Simplified conversions, the character codes,
 // the length report, and the clipboard and file buttons.

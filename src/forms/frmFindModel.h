@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The find box's rules without a display: it looks for a piece of text in the titles and
 // addresses of the main list and selects the row it finds as a click on it would. The list is
 // never filtered: rows stay positions.

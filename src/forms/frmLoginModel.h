@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up password gate: what the user types is compared, as its MD5 digest, with the
 // management password's digest in the settings. The program's gate window and quillona-cli's
 // --admin-password-stdin both pass through here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's rules without a display: the state of every button, the account list's
 // selection and check boxes, moves and removal, the panel slide, the tray and the close
 // sequence. The window shows the list rows straight from the store (row i is position i) and,

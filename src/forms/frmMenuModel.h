@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two context menus of the main window, hosted by the never-shown frmMenu: the account menu
 // (over a row of the list) and the tool menu (over the window's background or the tray icon).
 // Only their items' states live here; what the items do is the main window model's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The account editor's rules without a display: add and modify modes, the fields each account
 // type uses, the size boxes, full screen, the password box, and OK, which checks what was
 // typed and hands it to the store. The editor window and quillona-cli's add and edit both fill

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting the selected account, whatever its type: a Remote Desktop connection through its
 // connection file, a web address through the desktop's handler, a messenger login through the
 // store's command line. Messages go through the prompt; the main window and the end of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which account titles can name a connection file.
 //
 // The connection file is named after the title, inside the Profiles folder; a title holding a

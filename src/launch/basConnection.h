@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Remote Desktop connection files: one per account, named after its title, in the Profiles
 // folder, written from a fixed 27-line template in the ANSI code page with CR LF line ends.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Remote Desktop password blob: a password protected for this machine, as upper-case hex.
 //
 // The text is protected as its UTF-16LE code units (no terminating NUL) with the platform's

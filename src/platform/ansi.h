@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text to bytes and back in the Windows code pages this program works in.
 //
 // The system's ANSI code page is 936 (Simplified Chinese GBK) on the machines it targets: on

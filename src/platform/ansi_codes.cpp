@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The character-code rule, shared by both platforms: it needs only the code page conversion.
 #include "platform/ansi.h"
 

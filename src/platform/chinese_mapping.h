@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machine's mapping between Simplified and Traditional Chinese characters.
 //
 // Windows: LCMapStringA under locale 2052 (Chinese, PRC) on the text's ANSI bytes. Linux:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's arguments and standard streams as UTF-8 text, on both platforms.
 #pragma once
 

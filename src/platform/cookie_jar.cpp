@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cookie jar's format (Netscape cookies.txt) and the rules by which browsers choose the
 // cookies of a request.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cookies a browser keeps for a web address.
 //
 // Windows: WinINet's cookie store. Linux: the program's own cookie jar (a Netscape-format

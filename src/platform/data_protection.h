@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Protecting a secret so that only this machine can read it back.
 //
 // Windows: the operating system's Data Protection service, bound to the local machine. Linux:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 512 bytes a disk answers to ATA IDENTIFY DEVICE, read straight from the drive.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An exclusive lock on a file, between processes: the way one program at a time becomes the
 // writer of a file that others may read. The lock is a separate small file beside what it
 // guards; the lock goes with the lock object, or with the process that held it, however the

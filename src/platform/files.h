@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files of the machine, named by the core's UTF-16 text.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File services that need nothing but the standard library, shared by both platforms.
 #include <fstream>
 

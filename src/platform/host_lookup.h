@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Host names to IPv4 addresses, through the machine's resolver.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ctrl-C, a closed terminal or a request to end, noticed instead of ending the process at once,
 // so that a command can clean up what it must not leave behind (a connection file holding a
 // password) before it ends.

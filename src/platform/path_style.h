@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the machine writes file paths: which separator it uses and what makes a path absolute.
 // The path rules of the core are pure functions of a style, so both styles can be checked on
 // either machine; this is where the running machine's style comes from.

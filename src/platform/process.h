@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting other programs: the Remote Desktop client, the messenger clients, and documents or
 // web addresses opened by the desktop's own handler.
 //

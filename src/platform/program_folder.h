@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the running program lives, and where a user's own data goes.
 #pragma once
 

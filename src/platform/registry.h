@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Values of the machine's registry (HKEY_LOCAL_MACHINE), read-only.
 //
 // On Windows this is the registry itself. On Linux it is the registry of the Wine prefix

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // UTF-8 <-> UTF-16, for the edges where text arrives or leaves as UTF-8 (command lines,
 // terminals, Linux file names). Invalid input becomes U+FFFD; nothing throws.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks of the texts an account is made of, shared by every place where accounts are entered.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Accounts kept by other programs, read from their files: Remote Desktop connection files
 // (.rdp), Remmina profiles (.remmina) and CSV tables with a header row.
 //

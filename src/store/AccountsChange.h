@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One change of the accounts or the settings, and what came of committing it to Accounts.dat.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Accounts.dat: the settings and the accounts as a sectioned ANSI text, RC4-enciphered whole.
 #include <algorithm>
 #include <filesystem>

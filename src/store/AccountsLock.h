@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One writer of Accounts.dat at a time. A writer holds the lock for one change, from its check
 // of the file to its save; readers need none, because a save replaces the file whole with one
 // rename.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The date text the store puts into fresh and freed slots. (The stamp of an account's last
 // use or change is basMainService::NowStamp.)
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The store kept in step with Accounts.dat, which other writers share: the program, every
 // quillona-cli command, and other machines on a synced or network folder. Every change is one
 // commit: take the lock, read the file again when it changed since this store last saw it, apply

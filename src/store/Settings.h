@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program-wide settings, kept in the [Setting] section of Accounts.dat.
 #pragma once
 

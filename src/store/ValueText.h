@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conversions of the accounts file's value texts to numbers and switches.
 #pragma once
 

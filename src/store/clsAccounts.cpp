@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The account list: slots in array order, addressed by position through an index.
 #include "store/clsAccounts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The account store: every account of the user in memory, addressed by position (1-based, the
 // main list's row number), with the settings and the messenger program paths, and the reading
 // and writing of Profiles/Accounts.dat.

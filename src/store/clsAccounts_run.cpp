@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting a messenger client logged in to an account.
 #include <filesystem>
 #include <system_error>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The disk identity reader: a physical drive's model number, serial number and firmware
 // revision, from the data the drive answers to ATA IDENTIFY DEVICE.
 #pragma once

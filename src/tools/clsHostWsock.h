@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The network helpers of the tools panel: a host name's IPv4 address, and the cookies the
 // browser keeps for a web address. Each button press uses a new object; it keeps no state.
 #pragma once

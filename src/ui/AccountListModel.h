@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The account list as a Qt item model over the store: row i is the account at position i + 1,
 // read from the store when the view asks, so that a list of thousands costs only what is on
 // screen. Ticking a row is reported, not stored: the window passes it to its form model.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Showing a form model's state on the Qt controls, and reading back what the user changed, by
 // looping over the model's tables of named controls (forms::NamedControl): each control is found
 // once by its object name.

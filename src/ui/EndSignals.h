@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The requests to end that come from outside the windows: SIGTERM (a shutdown, `kill`), SIGHUP
 // (the terminal or the session went), SIGINT (Ctrl-C). Each becomes a call on the event loop,
 // so that the program ends the way its exit menu ends it: connection files retired, nothing

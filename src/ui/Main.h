@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's entry: start-up and the single-instance rule.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's start-up and the life it then has: the single-instance rule, reading
 // Accounts.dat and keeping in step with it, the main window and the password gate. Start-up is
 // separate from the event loop so that tests can start a program, look at its windows and drive

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform's file dialog for the file picker: Qt's open and save dialogs. The one place
 // that shows a QFileDialog; everything around it (the filter text, the starting point, the
 // overwrite question) is the picker's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's later work: timers of the event loop, so that the window never freezes while
 // the core waits. Work still pending when the program ends runs before it ends, each piece
 // when it falls due (a client started just before the end still gets its time to read its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The prompt interface over message boxes, owned by the window that asks.
 #pragma once
 

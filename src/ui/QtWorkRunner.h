@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Long work of a window (a file enciphered or converted) on a worker thread: the window stays
 // responsive but takes no input meanwhile, and a progress dialog appears when the work lasts.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tools panel inside the main window's Frame2: the MD5 calculator, the host name and
 // cookie look-ups and the disk's identity, over the panel's form model.
 #pragma once

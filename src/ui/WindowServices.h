@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window services every window shares, in their Qt forms.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tray icon control: one icon in the desktop's notification area, with the mouse on it
 // reported as events (button 1 left, 2 right; the id is always 0).
 #pragma once

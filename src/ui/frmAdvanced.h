@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The advanced settings over their form model: the five options, the messenger programs' list
 // with its browse and clear buttons, and the management password panel. The window copies
 // what the user set into the model before each handler and shows what the model then holds.

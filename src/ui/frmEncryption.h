@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The encryption window over its form model: the text area, the cipher and conversion
 // buttons, the files, the clipboard.
 #pragma once

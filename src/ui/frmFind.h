@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The find box: a small modeless window over the main window that selects the next account
 // whose title or address holds the typed text. Its rules are in frmFindModel; this class copies
 // the box's text in, shows the model's state, and has the main window show the selection.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window over its form model: the account list, the buttons, the sliding panels, the
 // context menus and the tray icon. Every handler passes to the model, then the window shows
 // what the model holds and does what it asks.

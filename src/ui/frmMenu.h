@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The never-shown host of the main window's two context menus. Each item is an action named
 // after it; its state comes from the form model, its click goes to the main window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The account editor over its form model: the window copies what is typed into the model,
 // passes each handler on, and shows what the model then holds (captions, enabled and shown
 // fields, the focus). Created in add mode; FillFromAccount turns it to modify mode.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog procedure of every window of the face that is an object: the object comes as the
 // dialog's creation parameter (the lParam of CreateDialogParamW or DialogBoxParamW), is kept in
 // the dialog's DWLP_USER from WM_INITDIALOG on, and receives each message through its member

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows program's start-up and the life it then has: the single-instance rule (a named
 // mutex; a later start brings the running one forward), reading Accounts.dat and keeping in
 // step with it, the main window and the password gate. Start-up is separate from the message

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text at the edge of the Win32 calls: the core's UTF-16 text is the wide text of the API
 // (wchar_t is 16 bits on Windows), and window texts of any length.
 #pragma once

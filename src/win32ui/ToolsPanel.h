@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's tools panel (Frame2): a child dialog over ToolsPanelModel.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform file dialog of the Windows face: GetOpenFileNameW and GetSaveFileNameW, owned by
 // the window the user works in.
 #pragma once

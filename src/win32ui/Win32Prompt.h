@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The prompt over MessageBoxW: the core's and the windows' messages, owned by the window the
 // user is working in.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Long file work of the Windows face: the work runs on a worker thread while the window stays
 // disabled and its thread keeps pumping messages (a modal loop of its own), so that the window
 // paints and the program answers until the work is done. Work that takes more than half a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared window services of the Windows face, with the operating system's own calls.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notification-area icon: Shell_NotifyIconW with its own hidden window, whose callback
 // message (1125) becomes the mouse events of the tray control.
 #pragma once

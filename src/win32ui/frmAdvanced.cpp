@@ -1,10 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "win32ui/frmAdvanced.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <initializer_list>
+#include <string_view>
 #include <utility>
 
+#include "win32ui/ControlIds.h"
 #include "win32ui/DialogProc.h"
 #include "win32ui/Text.h"
 #include "win32ui/WindowServices.h"
@@ -20,29 +24,19 @@ constexpr int kTypeColumnDlu = 50;
 // The rows' pictures: the messenger icons of the account list.
 constexpr int kRowIcons[] = {ICO_ACCOUNT + 1, ICO_ACCOUNT + 3, ICO_ACCOUNT + 5};
 
-constexpr std::pair<int, forms::CheckBoxState frmAdvancedModel::*> kChecks[] = {
-    {IDC_chkWindowTop, &frmAdvancedModel::chkWindowTop},
-    {IDC_chkMinSysTray, &frmAdvancedModel::chkMinSysTray},
-    {IDC_chkSaveRdpFile, &frmAdvancedModel::chkSaveRdpFile},
-    {IDC_chkDblClkRun, &frmAdvancedModel::chkDblClkRun},
-    {IDC_chkCloseAfterRun, &frmAdvancedModel::chkCloseAfterRun},
-};
-constexpr std::pair<int, forms::TextBoxState frmAdvancedModel::*> kBoxes[] = {
-    {IDC_txtOldPassword, &frmAdvancedModel::txtOldPassword},
-    {IDC_txtNewPassword, &frmAdvancedModel::txtNewPassword},
-    {IDC_txtConfirm, &frmAdvancedModel::txtConfirm},
-};
-constexpr std::pair<int, forms::LabelState frmAdvancedModel::*> kLabels[] = {
-    {IDC_lblOldPassword, &frmAdvancedModel::lblOldPassword},
-    {IDC_lblNewPassword, &frmAdvancedModel::lblNewPassword},
-    {IDC_lblConfirm, &frmAdvancedModel::lblConfirm},
-    {IDC_lblTips, &frmAdvancedModel::lblTips},
-};
-constexpr std::pair<int, forms::ControlState frmAdvancedModel::*> kButtons[] = {
-    {IDC_cmdAdvBrowse, &frmAdvancedModel::cmdBrowse},
-    {IDC_cmdAdvClear, &frmAdvancedModel::cmdClear},
-    {IDC_cmdSetPassword, &frmAdvancedModel::cmdSetPassword},
-};
+static_assert(EveryControlHasId(kAdvancedControls, forms::kAdvancedCheckBoxes),
+              "a check box of forms::kAdvancedCheckBoxes has no control id in ControlIds.h");
+static_assert(EveryControlHasId(kAdvancedControls, forms::kAdvancedButtons),
+              "a button of forms::kAdvancedButtons has no control id in ControlIds.h");
+static_assert(EveryControlHasId(kAdvancedControls, forms::kAdvancedTextBoxes),
+              "a box of forms::kAdvancedTextBoxes has no control id in ControlIds.h");
+static_assert(EveryControlHasId(kAdvancedControls, forms::kAdvancedLabels),
+              "a label of forms::kAdvancedLabels has no control id in ControlIds.h");
+
+// The control id of the settings window's control called `name` in the model's tables.
+constexpr int Id(std::string_view name) {
+    return ControlId(kAdvancedControls, name);
+}
 
 struct Advanced {
     const AdvancedRequest& request;
@@ -65,18 +59,19 @@ struct Advanced {
     HWND Item(int id) const { return GetDlgItem(dialog, id); }
 
     void Take() {
-        for (const auto& [id, check] : kChecks) {
-            (model.*check).Value = IsDlgButtonChecked(dialog, id) == BST_CHECKED;
+        for (const auto& [name, check] : forms::kAdvancedCheckBoxes) {
+            (model.*check).Value = IsDlgButtonChecked(dialog, Id(name)) == BST_CHECKED;
         }
-        for (const auto& [id, box] : kBoxes) {
-            (model.*box).Text = GetText(Item(id));
+        for (const auto& [name, box] : forms::kAdvancedTextBoxes) {
+            (model.*box).Text = GetText(Item(Id(name)));
         }
     }
 
     void Show() {
         syncing = true;
         SyncText(dialog, model.Caption);
-        for (const auto& [id, check] : kChecks) {
+        for (const auto& [name, check] : forms::kAdvancedCheckBoxes) {
+            const int id = Id(name);
             CheckDlgButton(dialog, id, (model.*check).Value ? BST_CHECKED : BST_UNCHECKED);
             EnableWindow(Item(id), (model.*check).Enabled);
             ShowWindow(Item(id), (model.*check).Visible ? SW_SHOWNA : SW_HIDE);
@@ -97,16 +92,19 @@ struct Advanced {
                                       LVIS_SELECTED | LVIS_FOCUSED);
             }
         }
-        for (const auto& [id, button] : kButtons) {
+        for (const auto& [name, button] : forms::kAdvancedButtons) {
+            const int id = Id(name);
             SyncText(Item(id), (model.*button).Caption);
             EnableWindow(Item(id), (model.*button).Enabled);
         }
-        for (const auto& [id, box] : kBoxes) {
+        for (const auto& [name, box] : forms::kAdvancedTextBoxes) {
+            const int id = Id(name);
             SyncText(Item(id), (model.*box).Text);
             EnableWindow(Item(id), (model.*box).Enabled);
             ShowWindow(Item(id), (model.*box).Visible ? SW_SHOWNA : SW_HIDE);
         }
-        for (const auto& [id, label] : kLabels) {
+        for (const auto& [name, label] : forms::kAdvancedLabels) {
+            const int id = Id(name);
             EnableWindow(Item(id), (model.*label).Enabled);
             ShowWindow(Item(id), (model.*label).Visible ? SW_SHOWNA : SW_HIDE);
         }
@@ -142,7 +140,8 @@ struct Advanced {
             SendMessageW(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(request.icon));
         }
         grey = CreateSolidBrush(kGrey);
-        for (const auto& [id, box] : kBoxes) {
+        // The three password boxes show stars.
+        for (const int id : {IDC_txtOldPassword, IDC_txtNewPassword, IDC_txtConfirm}) {
             SendMessageW(Item(id), EM_SETPASSWORDCHAR, L'*', 0);
         }
         list = Item(IDC_lvParameter);

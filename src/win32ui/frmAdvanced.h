@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The advanced settings: a modal dialog over frmAdvancedModel.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The encryption window: a modal dialog over frmEncryptionModel, with the clipboard, the file
 // pickers and the file work on a worker thread.
 #pragma once

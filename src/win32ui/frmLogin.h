@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up password gate: a modeless dialog over frmLoginModel. The right password closes
 // it and opens the main window; the exit button ends the program.
 #pragma once

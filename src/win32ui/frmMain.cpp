@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "win32ui/frmMain.h"
 
 #include <commctrl.h>
@@ -9,7 +10,7 @@
 
 #include "app/basMainService.h"
 #include "store/clsAccounts.h"
-#include "win32ui/MainButtonIds.h"
+#include "win32ui/ControlIds.h"
 #include "win32ui/Text.h"
 #include "win32ui/WindowServices.h"
 #include "win32ui/frmAbout.h"
@@ -41,11 +42,8 @@ constexpr int kColumnTitle = 1900;    // twips
 constexpr int kColumnAddress = 2200;  // twips
 
 // Every button of the model's table has a control.
-static_assert(std::ranges::all_of(forms::kMainButtons,
-                                  [](const forms::MainButton& button) {
-                                      return MainButtonId(button.name) != 0;
-                                  }),
-              "a button of forms::kMainButtons has no control id in MainButtonIds.h");
+static_assert(EveryControlHasId(kMainControls, forms::kMainButtons),
+              "a button of forms::kMainButtons has no control id in ControlIds.h");
 
 // Twips to pixels of this window: through dialog units, so that the layout scales with the
 // dialog's font and the screen's DPI as the resource does.
@@ -217,7 +215,7 @@ void frmMain::Sync() {
     syncing_ = true;
     for (const forms::MainButton& button : forms::kMainButtons) {
         const forms::ControlState& state = model_.*button.state;
-        HWND control = Control(MainButtonId(button.name));
+        HWND control = Control(ControlId(kMainControls, button.name));
         SyncText(control, state.Caption);
         EnableWindow(control, state.Enabled);
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window over its form model: a dialog holding the list panel (Frame1: the report-view
 // list and the button column) and the tools panel (Frame2), the bottom buttons, the popup menus
 // and the tray icon. Every handler passes to the model; the window then shows what the model

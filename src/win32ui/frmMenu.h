@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's two popup menus (the account menu and the tool menu), built from the menu
 // model's captions; their items send WM_COMMAND with the IDM_ ids to the window they pop over.
 #pragma once

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "win32ui/frmNewAccounts.h"
 
-#include <utility>
+#include <string_view>
 
+#include "win32ui/ControlIds.h"
 #include "win32ui/DialogProc.h"
 #include "win32ui/Text.h"
 #include "win32ui/WindowServices.h"
@@ -12,23 +14,19 @@ namespace {
 
 using forms::frmNewAccountsModel;
 
-constexpr std::pair<int, forms::TextBoxState frmNewAccountsModel::*> kBoxes[] = {
-    {IDC_txtTitle, &frmNewAccountsModel::txtTitle},
-    {IDC_txtAddress, &frmNewAccountsModel::txtAddress},
-    {IDC_txtUsername, &frmNewAccountsModel::txtUsername},
-    {IDC_txtEdPassword, &frmNewAccountsModel::txtPassword},
-    {IDC_txtDomain, &frmNewAccountsModel::txtDomain},
-    {IDC_txtDesktopWidth, &frmNewAccountsModel::txtDesktopWidth},
-    {IDC_txtDesktopHeight, &frmNewAccountsModel::txtDesktopHeight},
-};
-constexpr std::pair<int, forms::CheckBoxState frmNewAccountsModel::*> kChecks[] = {
-    {IDC_chkScreen, &frmNewAccountsModel::chkScreen},
-    {IDC_chkIcons, &frmNewAccountsModel::chkIcons},
-};
-constexpr std::pair<int, forms::ListState frmNewAccountsModel::*> kLists[] = {
-    {IDC_cmLinkType, &frmNewAccountsModel::cmLinkType},
-    {IDC_cbAuthentication, &frmNewAccountsModel::cbAuthentication},
-};
+static_assert(EveryControlHasId(kEditorControls, forms::kEditorTextBoxes),
+              "a box of forms::kEditorTextBoxes has no control id in ControlIds.h");
+static_assert(EveryControlHasId(kEditorControls, forms::kEditorLists),
+              "a list of forms::kEditorLists has no control id in ControlIds.h");
+static_assert(EveryControlHasId(kEditorControls, forms::kEditorCheckBoxes),
+              "a check box of forms::kEditorCheckBoxes has no control id in ControlIds.h");
+static_assert(EveryControlHasId(kEditorControls, forms::kEditorLabels),
+              "a label of forms::kEditorLabels has no control id in ControlIds.h");
+
+// The control id of the editor's control called `name` in the model's tables.
+constexpr int Id(std::string_view name) {
+    return ControlId(kEditorControls, name);
+}
 
 struct Editor {
     const EditorRequest& request;
@@ -38,28 +36,29 @@ struct Editor {
     bool activated = false;
 
     void Take() {
-        for (const auto& [id, box] : kBoxes) {
-            (model.*box).Text = GetText(GetDlgItem(dialog, id));
+        for (const auto& [name, box] : forms::kEditorTextBoxes) {
+            (model.*box).Text = GetText(GetDlgItem(dialog, Id(name)));
         }
-        for (const auto& [id, check] : kChecks) {
-            (model.*check).Value = IsDlgButtonChecked(dialog, id) == BST_CHECKED;
+        for (const auto& [name, check] : forms::kEditorCheckBoxes) {
+            (model.*check).Value = IsDlgButtonChecked(dialog, Id(name)) == BST_CHECKED;
         }
-        for (const auto& [id, list] : kLists) {
+        for (const auto& [name, list] : forms::kEditorLists) {
             (model.*list).ListIndex =
-                static_cast<int>(SendDlgItemMessageW(dialog, id, CB_GETCURSEL, 0, 0));
+                static_cast<int>(SendDlgItemMessageW(dialog, Id(name), CB_GETCURSEL, 0, 0));
         }
     }
 
     void Show() {
         showing = true;
         SyncText(dialog, model.Caption);
-        for (const auto& [id, box] : kBoxes) {
-            HWND control = GetDlgItem(dialog, id);
+        for (const auto& [name, box] : forms::kEditorTextBoxes) {
+            HWND control = GetDlgItem(dialog, Id(name));
             SyncText(control, (model.*box).Text);
             EnableWindow(control, (model.*box).Enabled);
             ShowWindow(control, (model.*box).Visible ? SW_SHOWNA : SW_HIDE);
         }
-        for (const auto& [id, check] : kChecks) {
+        for (const auto& [name, check] : forms::kEditorCheckBoxes) {
+            const int id = Id(name);
             HWND control = GetDlgItem(dialog, id);
             CheckDlgButton(dialog, id, (model.*check).Value ? BST_CHECKED : BST_UNCHECKED);
             EnableWindow(control, (model.*check).Enabled);
@@ -68,17 +67,21 @@ struct Editor {
                 SyncText(control, (model.*check).Caption);
             }
         }
-        for (const auto& [id, list] : kLists) {
+        // A locked list (the type of an account being modified) shows its entry, turned off.
+        for (const auto& [name, list] : forms::kEditorLists) {
+            const int id = Id(name);
             SendDlgItemMessageW(dialog, id, CB_SETCURSEL,
                                 static_cast<WPARAM>((model.*list).ListIndex), 0);
             EnableWindow(GetDlgItem(dialog, id), (model.*list).Enabled && !(model.*list).Locked);
         }
-        HWND label2 = GetDlgItem(dialog, IDC_EdLabel2);
-        if (!model.Label2.Caption.empty()) {
-            SyncText(label2, model.Label2.Caption);
+        for (const auto& [name, label] : forms::kEditorLabels) {
+            HWND control = GetDlgItem(dialog, Id(name));
+            if (!(model.*label).Caption.empty()) {
+                SyncText(control, (model.*label).Caption);
+            }
+            EnableWindow(control, (model.*label).Enabled);
+            ShowWindow(control, (model.*label).Visible ? SW_SHOWNA : SW_HIDE);
         }
-        EnableWindow(label2, model.Label2.Enabled);
-        ShowWindow(label2, model.Label2.Visible ? SW_SHOWNA : SW_HIDE);
         showing = false;
     }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The account editor: a modal dialog over frmNewAccountsModel, in add mode or on the account
 // at a position.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillona.exe: the Windows program.
 #include "win32ui/Win.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Identifiers of the Windows face's resources: dialogs, controls, icons and menu commands.
 // Controls keep the names of the windows' controls.
 #pragma once

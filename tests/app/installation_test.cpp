@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the accounts live: beside a program that can write there (or already keeps them
 // there), in the user's data folder when it is installed under a read-only prefix.
 #include <gtest/gtest.h>

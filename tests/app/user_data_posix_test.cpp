@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's data folder on Linux: $XDG_DATA_HOME when it is absolute, else ~/.local/share.
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The man page that the build made, read as a reader reads it, against --help: the same
 // commands with the same usage lines, the same options, and its prose around them. Then the
 // generator's refusals of a template that does not fit the declarations.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillona-cli as separate processes on Linux, the way scripts and terminals use it: writers
 // at the same time, Ctrl-C during connect's wait, a client that is not installed, a link where
 // the connection file goes, and a profile path that is not UTF-8.

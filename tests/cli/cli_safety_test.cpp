@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillona-cli on a profile it must not damage: a file it cannot read, a file another writer
 // holds, lines it cannot read, texts the code page cannot hold, a full list, and options in any
 // order. In-process, on both platforms.

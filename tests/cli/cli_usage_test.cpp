@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line as declared: the parser, the usage lines scripts see on bad usage, and --help.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for running the block cipher's tests on each of its paths, and the known-answer file.
 #pragma once
 

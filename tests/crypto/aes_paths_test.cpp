@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The block cipher's paths: the byte moves they are built on, the choice among them, and each
 // path against the known answers and against the portable table path.
 #include <gtest/gtest.h>

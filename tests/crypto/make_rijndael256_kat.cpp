@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the known-answer vectors of tests/data/rijndael256_kat.txt from libmcrypt's
 // rijndael-256 in ECB mode, the third-party oracle of the block cipher. Run once; the file is
 // kept in the repository so that the Windows build, which has no libmcrypt, checks every path

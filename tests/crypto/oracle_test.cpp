@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system's ciphers against third-party implementations: libmcrypt's rijndael-256 for the
 // block cipher, OpenSSL for MD5 and RC4.
 #include <mcrypt.h>

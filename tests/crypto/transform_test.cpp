@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Chinese text between Simplified, Traditional and the Big5 code form, in memory and in files.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The advanced settings' rules: the options and paths, the password panel's four states, and
 // what OK stores or refuses.
 #include <gtest/gtest.h>

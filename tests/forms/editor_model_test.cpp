@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The account editor's rules: the fields each type uses, the add mode's defaults, the size
 // boxes, the password box in modify mode, and what OK stores or refuses.
 #include <gtest/gtest.h>

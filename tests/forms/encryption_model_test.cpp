@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The encryption window's rules: the cipher mode's look, the ciphers on the text area and on
 // files, the 64k guards of results and pastes, the wrong-key refusal, codes and length,
 // clipboard and file buttons.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file picker's rules around the platform dialog: the filter, the starting point, and the
 // question before an existing file is chosen for saving.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The find box's rules: what matches (title or address, ASCII letters in either case), where a
 // search starts and which way it goes round the list, what typing does, and the selection the
 // main window is left with.

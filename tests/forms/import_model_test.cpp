@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Importing files through the account editor: fixtures of every kind written here, what each
 // stores, what is skipped and why, folders, and the drop on the main window, which saves.
 #include <gtest/gtest.h>

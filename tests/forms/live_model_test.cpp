@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows' changes as commits on a file that another writer changes too: each change is
 // applied to the account it was made on, wherever the other writer put it, or refused with a
 // message when that account is gone, and nothing else in the file is touched.

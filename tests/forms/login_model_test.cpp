@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The password gate's rules: the typed text's digest against LoginPwd.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's rules, moment by moment: button and menu states, the selection, moves,
 // removal, the panel slide, the tray and the close sequence.
 #include <gtest/gtest.h>

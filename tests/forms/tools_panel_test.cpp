@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tools panel's rules: the MD5 buttons, the address and cookie entries, the labels, and
 // the disk button.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillona-cli's connecting commands, driven in-process on a throw-away profile.
 #include <gtest/gtest.h>
 

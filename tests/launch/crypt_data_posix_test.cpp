@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machine-bound blob of Linux: its layout and its binding to the machine identity.
 #include <gtest/gtest.h>
 

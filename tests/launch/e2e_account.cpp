@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a Remote Desktop account into a Profiles folder for the end-to-end test:
 //   launch_e2e_account PROFILE TITLE ADDRESS USER AUTH   (the password: first line of stdin)
 // The password comes on standard input so that it never shows on a command line.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A real Remote Desktop start on loopback: xrdp and xrdp-sesman with a private configuration,
 # a throw-away user, and `quillona-cli connect` starting FreeRDP under Xvfb. The login must
 # succeed with the right password and fail with a wrong one, and no password may show in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting accounts on Linux with the real process service and stand-in programs: small shell
 // scripts named xfreerdp, wine and xdg-open, first on PATH, that record their arguments,
 // standard input and environment into files.

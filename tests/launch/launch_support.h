@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared pieces of the launcher's tests: a store in a throw-away folder, a prompt that records
 // what it was asked to show, and a process service that records each request before the real
 // one carries it out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting accounts on Windows: the command lines and window states handed to the system, and
 // what the real process service does when the client is not there (under Wine there is no
 // mstsc.exe).

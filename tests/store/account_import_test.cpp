@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The readers of other programs' account files: Remote Desktop connection files in both of
 // Windows' encodings, Remmina profiles, and CSV tables as RFC 4180 spells them.
 #include <gtest/gtest.h>

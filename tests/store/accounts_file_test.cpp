@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Accounts.dat: the writer's layout, the reader's rules, a hand-made file, saving safely.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The account list: slots, positions, growth, removal, moves and the position index.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the Windows store test that saves onto a full disk: mounts a file system of 64 KiB for
 # the run and names it to the test under Wine through QUILLONA_SMALL_DISK. Skipped (77) where
 # the machine does not let us mount one.

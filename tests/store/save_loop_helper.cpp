@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves two different stores into a profile folder in turn, forever, until it is killed.
 #include <cstdio>
 #include <string>

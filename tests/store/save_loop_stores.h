@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two stores that the save-loop helper writes in turn, built the same way by the helper and
 // by the test that kills it, so that the test knows both files byte for byte.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Linux side of the store: the Wine prefix's registry, saves cut short by a file-size limit
 // or a full disk, and saves killed halfway.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Linux side of the store's safety: a FIFO or a file without read permission in the place
 // of Accounts.dat, and the permissions of the files a save writes.
 #include <gtest/gtest.h>

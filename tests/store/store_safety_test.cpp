@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the store does with files it cannot use: Accounts.dat that is there but unreadable,
 // lines the reader skips, the one-writer lock and the leftovers of killed saves, and characters
 // the code page cannot hold.

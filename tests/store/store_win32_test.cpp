@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows side of the store: saves killed halfway, and a save onto a full disk.
 #include <windows.h>
 

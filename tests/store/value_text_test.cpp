@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number and switch texts of the accounts file.
 #include <gtest/gtest.h>
 

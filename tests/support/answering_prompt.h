@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A prompt for tests that answers as told and records every box it was asked to show.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scripts that add accounts through quillona-cli processes, the way people script it beside the
 // program: for tests of several writers at once (Linux).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs quillona-cli's commands in-process, the way a script calls the program: UTF-8 arguments
 // and input in, status and UTF-8 output out. For test programs that link quillona_cli.
 #pragma once

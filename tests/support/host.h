@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host's time for tests: a clock that always tells the same time, and later work that
 // waits in a queue until the test runs it.
 #pragma once

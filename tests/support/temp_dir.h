@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test helpers: a throw-away folder, small file helpers, and the checks of the code page and
 // of the Chinese mapping.
 #pragma once

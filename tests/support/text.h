@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text helpers for tests: UTF-8 literals to the core's UTF-16 and back, and shape matching
 // for texts that hold the time of day.
 #pragma once

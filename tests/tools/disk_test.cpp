@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The disk identity reader: the request it sends, the text rules on IDENTIFY data, its
 // numbered failures, and the machine's own drive.
 #include <gtest/gtest.h>

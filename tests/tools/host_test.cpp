@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Host names to addresses: the machine's resolver on loopback names, and an injected one for
 // the rest (no traffic leaves the machine).
 #include <gtest/gtest.h>

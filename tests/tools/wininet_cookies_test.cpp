@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WinINet's cookie store on Windows: a cookie longer than 255 bytes is read back whole.
 #include <gtest/gtest.h>
 

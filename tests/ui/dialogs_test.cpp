@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The account editor, the advanced settings and the file dialog on Qt's offscreen platform: the
 // editor's controls to and from its model, the password box reached by mouse, Tab and access
 // key, the size boxes, an account made through the main window and read back from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The encryption window's wiring: its buttons, check boxes and labels reach the model, what
 // the model holds reaches the controls, and file work runs off the window's thread.
 #include <gtest/gtest.h>

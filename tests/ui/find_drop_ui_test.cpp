@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The find box and file drops on the main window, on Qt's offscreen platform: Ctrl+F, typing,
 // Enter, F3 and Shift+F3 reach the model and the list shows (and scrolls to) the row it picks;
 // files dropped on the window come in as accounts and the window tells what it did.

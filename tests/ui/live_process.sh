@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program as a real process on an X display, driven with keys as a person would:
 # - a move made in its window is in Accounts.dat at once, so a SIGKILL right after loses nothing;
 # - SIGTERM and SIGHUP (a shutdown, a closed session) end it at once, and the connection file of

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a test program on a private Xvfb with a notification area (trayer) and the desktop's
 # fonts, the way the program meets a real desktop. The packages come with the project's
 # dependencies; without them the run fails rather than passing unseen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's windows on Qt's offscreen platform: start-up with and without the gate, a
 // fresh install, a second start, files that cannot be used, the close sequence, the list's
 // icons, and a session of clicks whose result is read back from Accounts.dat.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the dialogs as a person sees them, for looking at by eye: the editor for each
 // account type and in modify mode, the advanced settings with the password panel closed and
 // open. Run on a display with the desktop's fonts (Xvfb); the PNGs go to the folder in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program sharing its Accounts.dat with quillona-cli processes and with another program on
 // the same folder (as on a synced folder): every change that reported success is kept, in the
 // file and in each program's list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tools panel's wiring: its buttons and labels reach the model, and what the model holds
 // reaches the boxes.
 #include <gtest/gtest.h>

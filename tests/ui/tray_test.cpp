@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program on a real X server with a notification area: minimising hides the window behind
 // a tray icon that a click brings back, and the Chinese captions have a font to be drawn with.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared pieces of the window tests: a program folder of the test's own, and (from the support
 // folder) the prompt that answers as told.
 #pragma once

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a Windows test program under Wine in the Chinese locale (code page 936 and the CJK fonts)
 # on an X display: the one of the run when there is one (the prefix's desktop process keeps the
 # display it started with, so all Wine processes of a run must share it), else a private Xvfb.

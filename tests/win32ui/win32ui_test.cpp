@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows face driven in process with window messages: each window opens with its Chinese
 // captions and the control states its model gives, and what the user does reaches the store.
 // The prompt is answered through its seam; modal dialogs and popup menus through the face's
@@ -742,6 +743,132 @@ TEST_F(Win32Face, EditorOpensTheSelectedAccountAndKeepsItsTypeLocked) {
     EXPECT_EQ(ItemText(List(), 0, 0), u"新名字");
 }
 
+// Each field of the account shown on its own control of the editor, and what is typed into
+// each control stored into its own field: every value apart from the others, so that two
+// controls that swapped places show it.
+TEST_F(Win32Face, EditorShowsEachFieldOnItsOwnControlAndStoresEachControlIntoItsField) {
+    AccountSpec account = Spec(u"办公室电脑", u"192.168.1.10");
+    account.user = u"张三";
+    account.password = u"旧口令";
+    account.domain = u"研发部";
+    account.width = 1280;
+    account.height = 1000;
+    account.screen = 1;  // windowed: chkScreen clear
+    account.auth = 2;
+    account.icons = 1;  // chkIcons ticked
+    AddAccount(p_.accounts, account);
+    Open();
+    SelectRow(1);
+    struct Box {
+        int id;
+        std::u16string shown;
+        const char16_t* typed;
+    };
+    std::vector<Box> boxes = {
+        {IDC_txtTitle, {}, u"新名字"},      {IDC_txtAddress, {}, u"10.0.0.2"},
+        {IDC_txtUsername, {}, u"李四"},     {IDC_txtDomain, {}, u"测试部"},
+        {IDC_txtDesktopWidth, {}, u"1440"}, {IDC_txtDesktopHeight, {}, u"900"}};
+    std::u16string password;
+    LRESULT type = -1, authentication = -1;
+    UINT screen = BST_INDETERMINATE, icons = BST_INDETERMINATE;
+    SetDialogShownHook([&](HWND dialog, int id) {
+        if (id != IDD_EDITOR) {
+            return;
+        }
+        ActWhenShown(dialog, [&](HWND d) {
+            for (Box& box : boxes) {
+                box.shown = GetText(GetDlgItem(d, box.id));
+            }
+            password = GetText(GetDlgItem(d, IDC_txtEdPassword));
+            type = SendDlgItemMessageW(d, IDC_cmLinkType, CB_GETCURSEL, 0, 0);
+            authentication = SendDlgItemMessageW(d, IDC_cbAuthentication, CB_GETCURSEL, 0, 0);
+            screen = IsDlgButtonChecked(d, IDC_chkScreen);
+            icons = IsDlgButtonChecked(d, IDC_chkIcons);
+
+            for (const Box& box : boxes) {
+                SetText(GetDlgItem(d, box.id), box.typed);
+            }
+            SetFocus(GetDlgItem(d, IDC_txtEdPassword));  // empties it for a new password
+            SetText(GetDlgItem(d, IDC_txtEdPassword), u"新口令");
+            SendDlgItemMessageW(d, IDC_cbAuthentication, CB_SETCURSEL, 1, 0);
+            Click(GetDlgItem(d, IDC_cmdEdOK));
+        });
+    });
+    Click(C(IDC_cmdModify));
+
+    EXPECT_EQ(boxes[0].shown, u"办公室电脑");
+    EXPECT_EQ(boxes[1].shown, u"192.168.1.10");
+    EXPECT_EQ(boxes[2].shown, u"张三");
+    EXPECT_EQ(boxes[3].shown, u"研发部");
+    EXPECT_EQ(boxes[4].shown, u"1280");
+    EXPECT_EQ(boxes[5].shown, u"1000");
+    EXPECT_EQ(password, u"********");
+    EXPECT_EQ(type, 0);
+    EXPECT_EQ(authentication, 2);
+    EXPECT_EQ(screen, static_cast<UINT>(BST_UNCHECKED));
+    EXPECT_EQ(icons, static_cast<UINT>(BST_CHECKED));
+
+    EXPECT_TRUE(prompt_.asked.empty()) << (prompt_.asked.empty() ? "" : "a message was shown");
+    ASSERT_EQ(p_.accounts.TotalAccounts(), 1);
+    EXPECT_EQ(p_.accounts.GetTitleByPosition(1), u"新名字");
+    EXPECT_EQ(p_.accounts.GetAddressByPosition(1), u"10.0.0.2");
+    EXPECT_EQ(p_.accounts.GetUsernameByPosition(1), u"李四");
+    EXPECT_EQ(p_.accounts.GetDomainByPosition(1), u"测试部");
+    EXPECT_EQ(p_.accounts.GetWidthByPosition(1), 1440);
+    EXPECT_EQ(p_.accounts.GetHeightByPosition(1), 900);
+    std::u16string stored = p_.accounts.GetPasswordByPosition(1);
+    stored.erase(stored.find_last_not_of(u'\0') + 1);  // the cipher's zero padding
+    EXPECT_EQ(stored, u"新口令");
+    EXPECT_EQ(p_.accounts.GetTypesByPosition(1), 0);
+    EXPECT_EQ(p_.accounts.GetAuthenticationByPosition(1), 1);
+    EXPECT_EQ(p_.accounts.GetScreenByPosition(1), 1);  // chkScreen still clear
+    EXPECT_EQ(p_.accounts.GetIconsByPosition(1), 1);   // chkIcons still ticked
+}
+
+// A QQ account chosen in a new account: the address's label and the mode's box relabelled, the
+// full-screen box hidden, and only the fields a QQ login uses left on, each on its own control.
+TEST_F(Win32Face, EditorTurnsOffEachFieldTheTypeLeavesOutOnItsOwnControl) {
+    Open();
+    std::u16string label2, iconsCaption;
+    bool screenShown = true;
+    std::vector<std::pair<int, bool>> enabled;
+    SetDialogShownHook([&](HWND dialog, int id) {
+        if (id != IDD_EDITOR) {
+            return;
+        }
+        ActWhenShown(dialog, [&](HWND d) {
+            SendDlgItemMessageW(d, IDC_cmLinkType, CB_SETCURSEL, kTypeQQ, 0);
+            SendMessageW(d, WM_COMMAND, MAKEWPARAM(IDC_cmLinkType, CBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(GetDlgItem(d, IDC_cmLinkType)));
+            label2 = GetText(GetDlgItem(d, IDC_EdLabel2));
+            iconsCaption = GetText(GetDlgItem(d, IDC_chkIcons));
+            screenShown = IsWindowVisible(GetDlgItem(d, IDC_chkScreen)) != FALSE;
+            for (const int control : {IDC_cmLinkType, IDC_txtTitle, IDC_txtAddress, IDC_txtUsername,
+                                      IDC_txtEdPassword, IDC_txtDomain, IDC_cbAuthentication,
+                                      IDC_txtDesktopWidth, IDC_txtDesktopHeight, IDC_chkIcons}) {
+                enabled.emplace_back(control, IsWindowEnabled(GetDlgItem(d, control)) != FALSE);
+            }
+            Click(GetDlgItem(d, IDC_cmdEdCancel));
+        });
+    });
+    Click(C(IDC_cmdNewAccounts));
+
+    EXPECT_EQ(label2, u"QQ 号码(&Q)：");
+    EXPECT_EQ(iconsCaption, u"隐身登录：");
+    EXPECT_FALSE(screenShown);
+    EXPECT_EQ(enabled, (std::vector<std::pair<int, bool>>{{IDC_cmLinkType, true},
+                                                          {IDC_txtTitle, true},
+                                                          {IDC_txtAddress, true},
+                                                          {IDC_txtUsername, false},
+                                                          {IDC_txtEdPassword, true},
+                                                          {IDC_txtDomain, false},
+                                                          {IDC_cbAuthentication, false},
+                                                          {IDC_txtDesktopWidth, false},
+                                                          {IDC_txtDesktopHeight, false},
+                                                          {IDC_chkIcons, true}}));
+    EXPECT_EQ(p_.accounts.TotalAccounts(), 0);
+}
+
 TEST_F(Win32Face, GateRefusesAWrongPasswordAndOpensOnTheRightOne) {
     Settings settings;
     settings.LoginPwd = u"5ebe2294ecd0e0f08eab7690d2a6ee69";  // the digest of "secret"
@@ -1072,6 +1199,107 @@ TEST_F(Win32Face, SettingsProgramListAndCancel) {
     EXPECT_EQ(p_.accounts.TMPath(), tmBefore);
     EXPECT_EQ(p_.accounts.Settings().LoginPwd, pwdBefore);
     EXPECT_EQ(p_.accounts.Settings().IsWindowTop, topBefore);
+}
+
+// Each option shown on its own check box, and each box's tick stored into its own option: one
+// option set at a time, its box cleared and the next one's ticked.
+TEST_F(Win32Face, SettingsShowEachOptionOnItsOwnBoxAndStoreEachBoxIntoItsOption) {
+    struct Option {
+        int id;
+        bool Settings::*field;
+    };
+    const Option options[] = {{IDC_chkWindowTop, &Settings::IsWindowTop},
+                              {IDC_chkMinSysTray, &Settings::IsMinSysTray},
+                              {IDC_chkSaveRdpFile, &Settings::IsSaveRdpFile},
+                              {IDC_chkDblClkRun, &Settings::IsDblClkRun},
+                              {IDC_chkCloseAfterRun, &Settings::IsCloseAfterRun}};
+    constexpr std::size_t kCount = std::size(options);
+    Open();
+    for (std::size_t set = 0; set < kCount; ++set) {
+        SCOPED_TRACE(options[set].id);
+        const std::size_t next = (set + 1) % kCount;
+        for (std::size_t i = 0; i < kCount; ++i) {
+            p_.accounts.Settings().*options[i].field = i == set;
+        }
+        std::vector<int> ticked;
+        SetDialogShownHook([&](HWND dialog, int id) {
+            if (id != IDD_ADVANCED) {
+                return;
+            }
+            ActWhenShown(dialog, [&](HWND d) {
+                for (const Option& option : options) {
+                    if (IsDlgButtonChecked(d, option.id) == BST_CHECKED) {
+                        ticked.push_back(option.id);
+                    }
+                }
+                Click(GetDlgItem(d, options[set].id));
+                Click(GetDlgItem(d, options[next].id));
+                Click(GetDlgItem(d, IDC_cmdAdvOK));
+            });
+        });
+        Click(C(IDC_cmdAdvanced));
+        EXPECT_EQ(ticked, std::vector<int>{options[set].id});
+        for (std::size_t i = 0; i < kCount; ++i) {
+            SCOPED_TRACE(options[i].id);
+            EXPECT_EQ(p_.accounts.Settings().*options[i].field, i == next);
+        }
+    }
+    EXPECT_TRUE(prompt_.asked.empty());
+}
+
+// The settings window's buttons, labels and password boxes each show their own state: the
+// program buttons their captions; in the opened panel, with no password yet, the old
+// password's label and box turned off and the others on; what was typed stays in each box
+// after OK refused it.
+TEST_F(Win32Face, SettingsShowEachButtonLabelAndBoxOnItsOwnControl) {
+    Open();
+    const std::u16string pwdBefore = p_.accounts.Settings().LoginPwd;
+    std::u16string browse, clear, newText, confirmText, oldText;
+    std::vector<std::pair<int, bool>> shown, enabled;
+    SetDialogShownHook([&](HWND dialog, int id) {
+        if (id != IDD_ADVANCED) {
+            return;
+        }
+        ActWhenShown(dialog, [&](HWND d) {
+            browse = GetText(GetDlgItem(d, IDC_cmdAdvBrowse));
+            clear = GetText(GetDlgItem(d, IDC_cmdAdvClear));
+            Click(GetDlgItem(d, IDC_cmdSetPassword));
+            for (const int control : {IDC_lblOldPassword, IDC_txtOldPassword, IDC_lblNewPassword,
+                                      IDC_txtNewPassword, IDC_lblConfirm, IDC_txtConfirm}) {
+                shown.emplace_back(control, IsWindowVisible(GetDlgItem(d, control)) != FALSE);
+                enabled.emplace_back(control, IsWindowEnabled(GetDlgItem(d, control)) != FALSE);
+            }
+            SetText(GetDlgItem(d, IDC_txtNewPassword), u"甲乙");
+            SetText(GetDlgItem(d, IDC_txtConfirm), u"丙");
+            Click(GetDlgItem(d, IDC_cmdAdvOK));  // refused: the two differ
+            oldText = GetText(GetDlgItem(d, IDC_txtOldPassword));
+            newText = GetText(GetDlgItem(d, IDC_txtNewPassword));
+            confirmText = GetText(GetDlgItem(d, IDC_txtConfirm));
+            Click(GetDlgItem(d, IDC_cmdAdvCancel));
+        });
+    });
+    Click(C(IDC_cmdAdvanced));
+
+    EXPECT_EQ(browse, u"浏览(&B)");
+    EXPECT_EQ(clear, u"清除(&C)");
+    EXPECT_EQ(shown, (std::vector<std::pair<int, bool>>{{IDC_lblOldPassword, true},
+                                                        {IDC_txtOldPassword, true},
+                                                        {IDC_lblNewPassword, true},
+                                                        {IDC_txtNewPassword, true},
+                                                        {IDC_lblConfirm, true},
+                                                        {IDC_txtConfirm, true}}));
+    EXPECT_EQ(enabled, (std::vector<std::pair<int, bool>>{{IDC_lblOldPassword, false},
+                                                          {IDC_txtOldPassword, false},
+                                                          {IDC_lblNewPassword, true},
+                                                          {IDC_txtNewPassword, true},
+                                                          {IDC_lblConfirm, true},
+                                                          {IDC_txtConfirm, true}}));
+    ASSERT_EQ(prompt_.asked.size(), 1u);
+    EXPECT_EQ(prompt_.asked[0].text, u"两次输入的新密码不一致,请重新输入!");
+    EXPECT_EQ(oldText, u"");
+    EXPECT_EQ(newText, u"甲乙");
+    EXPECT_EQ(confirmText, u"丙");
+    EXPECT_EQ(p_.accounts.Settings().LoginPwd, pwdBefore);
 }
 
 // The encryption window: AES on the text area and back, the cipher mode relabelling the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Code pages through ICU's Windows converters, which hold the same tables as Windows.
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Simplified and Traditional Chinese through OpenCC.
 #include <opencc/opencc.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cookie store on Linux: the program's own jar, then the user's Firefox cookies.
 #include <sqlite3.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A disk's IDENTIFY data on Linux, through the HDIO_GET_IDENTITY request of the ATA drivers.
 #include <fcntl.h>
 #include <linux/hdreg.h>

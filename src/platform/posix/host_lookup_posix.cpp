@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Host names through getaddrinfo, IPv4 only.
 #include <netdb.h>
 #include <netinet/in.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The registry on Linux: the Wine prefix's system.reg, parsed as Wine writes it.
 //
 // The file is a text of sections, one per key, each headed by the key's path in brackets

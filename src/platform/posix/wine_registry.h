@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Wine prefix's registry files, read without Wine: the Linux side of platform/registry.h,
 // with the prefix as a parameter so that tests can point it at a folder of their own.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Code pages through the operating system's own conversions: the ANSI code page of the machine, and
 // code page 950 by number.
 #include <windows.h>

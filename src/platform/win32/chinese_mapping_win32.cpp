@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Simplified and Traditional Chinese through LCMapStringA under locale 2052.
 #include <windows.h>
 

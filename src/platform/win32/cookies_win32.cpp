@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cookie store on Windows: WinINet's, through its ANSI functions.
 #include <windows.h>
 #include <wininet.h>

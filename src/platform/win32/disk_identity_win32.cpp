@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A disk's IDENTIFY data on Windows, through the SMART interface.
 #include <windows.h>
 

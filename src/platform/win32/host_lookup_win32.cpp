@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Host names through Winsock 1.1, started and released around each lookup.
 #include <winsock2.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The registry on Windows, read through the ANSI functions.
 #include <windows.h>
 
