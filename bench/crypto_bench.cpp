@@ -15,6 +15,7 @@
 #include "crypto/basMD5.h"
 #include "crypto/clsAES.h"
 #include "crypto/clsRC4.h"
+#include "peer_reporter.h"
 
 namespace {
 
@@ -152,39 +153,6 @@ BENCHMARK(Md5_OpenSsl)->Arg(64)->Arg(4096)->MinWarmUpTime(0.1);
 BENCHMARK(Rc4_Ours)->MinWarmUpTime(0.1);
 BENCHMARK(Rc4_OpenSsl)->MinWarmUpTime(0.1);
 
-// Remembers every run's throughput so that the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            // With repetitions, the median stands for the benchmark.
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") {
-                continue;
-            }
-            const auto it = run.counters.find("bytes_per_second");
-            if (it != run.counters.end()) {
-                const auto& name = run.run_name;
-                rates_[name.function_name + (name.args.empty() ? "" : "/" + name.args)] =
-                    it->second.value;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatio(const std::string& ours, const std::string& peer) const {
-        const auto a = rates_.find(ours);
-        const auto b = rates_.find(peer);
-        if (a == rates_.end() || b == rates_.end() || b->second <= 0) {
-            return;
-        }
-        std::printf("%-32s %8.1f MB/s  vs %-28s %8.1f MB/s  ratio %.2f\n", ours.c_str(),
-                    a->second / 1e6, peer.c_str(), b->second / 1e6, a->second / b->second);
-    }
-
-  private:
-    std::map<std::string, double> rates_;
-};
-
 }  // namespace
 
 std::string OursName(quillona::aes::Path path, bool encrypt) {
@@ -217,7 +185,7 @@ int main(int argc, char** argv) {
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
     RegisterOurPaths();
-    RatioReporter reporter;
+    PeerReporter reporter = PeerReporter::MegabytesPerSecond();
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nRatios (ours / peer):\n");
     std::printf("AES paths this processor offers:");

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "crypto/clsAES.h"
+#include "peer_reporter.h"
 #include "platform/files.h"
 #include "store/LiveAccounts.h"
 #include "store/clsAccounts.h"
@@ -196,36 +197,6 @@ void BM_Reload(benchmark::State& state) {
 }
 BENCHMARK(BM_Reload)->Arg(10'000)->Arg(30'000)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration (the median, with repetitions), so that a
-// benchmark can be set beside its peer after the table.
-class PeerReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") {
-                continue;
-            }
-            const auto& name = run.run_name;
-            seconds_[name.function_name + (name.args.empty() ? "" : "/" + name.args)] =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatio(const std::string& name, const std::string& peer) const {
-        const auto a = seconds_.find(name);
-        const auto b = seconds_.find(peer);
-        if (a == seconds_.end() || b == seconds_.end() || b->second <= 0) {
-            return;
-        }
-        std::printf("%-40s %10.3f ms  vs %-40s %10.3f ms  ratio %.3f\n", name.c_str(),
-                    a->second * 1e3, peer.c_str(), b->second * 1e3, a->second / b->second);
-    }
-
-  private:
-    std::map<std::string, double> seconds_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -233,7 +204,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    PeerReporter reporter;
+    PeerReporter reporter = PeerReporter::Milliseconds();
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nRatios (time / time of the peer):\n");
     reporter.PrintRatio("BM_ReadEveryFieldOfEveryPosition",

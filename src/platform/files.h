@@ -98,6 +98,9 @@ class FileReplacement {
   private:
     void Fail(std::u16string_view what);
     void Discard();
+    // Sends the data to the disk and closes the temporary file, which both commits begin
+    // with; false (the temporary file gone, Error() set) when it could not be.
+    bool FlushAndClose();
 
     std::filesystem::path destination_;
     std::filesystem::path temporary_;

@@ -176,8 +176,7 @@ bool FileReplacement::Write(const void* data, std::size_t size) {
     return true;
 }
 
-bool FileReplacement::Commit(const std::filesystem::path* backup,
-                             const std::function<bool()>& proceed) {
+bool FileReplacement::FlushAndClose() {
     if (handle_ == nullptr) {
         return false;
     }
@@ -189,6 +188,14 @@ bool FileReplacement::Commit(const std::filesystem::path* backup,
     }
     ::close(fd);
     handle_ = nullptr;
+    return true;
+}
+
+bool FileReplacement::Commit(const std::filesystem::path* backup,
+                             const std::function<bool()>& proceed) {
+    if (!FlushAndClose()) {
+        return false;
+    }
     if (proceed && !proceed()) {
         abandoned_ = true;
         Discard();
@@ -215,17 +222,9 @@ bool FileReplacement::Commit(const std::filesystem::path* backup,
 }
 
 bool FileReplacement::CommitAsNew() {
-    if (handle_ == nullptr) {
+    if (!FlushAndClose()) {
         return false;
     }
-    const int fd = Fd(handle_);
-    if (::fsync(fd) != 0) {
-        Fail(FromNativePath(temporary_));
-        Discard();
-        return false;
-    }
-    ::close(fd);
-    handle_ = nullptr;
     // A rename that refuses to replace; where the file system has no such rename, a hard link
     // refuses the same, and the temporary name then goes.
     bool placed = ::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, destination_.c_str(),

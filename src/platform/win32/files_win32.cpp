@@ -176,8 +176,7 @@ bool FileReplacement::Write(const void* data, std::size_t size) {
     return true;
 }
 
-bool FileReplacement::Commit(const std::filesystem::path* backup,
-                             const std::function<bool()>& proceed) {
+bool FileReplacement::FlushAndClose() {
     if (handle_ == nullptr) {
         return false;
     }
@@ -188,6 +187,14 @@ bool FileReplacement::Commit(const std::filesystem::path* backup,
     }
     CloseHandle(static_cast<HANDLE>(handle_));
     handle_ = nullptr;
+    return true;
+}
+
+bool FileReplacement::Commit(const std::filesystem::path* backup,
+                             const std::function<bool()>& proceed) {
+    if (!FlushAndClose()) {
+        return false;
+    }
     if (proceed && !proceed()) {
         abandoned_ = true;
         Discard();
@@ -219,16 +226,9 @@ bool FileReplacement::Commit(const std::filesystem::path* backup,
 }
 
 bool FileReplacement::CommitAsNew() {
-    if (handle_ == nullptr) {
+    if (!FlushAndClose()) {
         return false;
     }
-    if (!FlushFileBuffers(static_cast<HANDLE>(handle_))) {
-        Fail(FromNativePath(temporary_));
-        Discard();
-        return false;
-    }
-    CloseHandle(static_cast<HANDLE>(handle_));
-    handle_ = nullptr;
     // Without MOVEFILE_REPLACE_EXISTING the move refuses a name that is taken.
     if (!MoveFileExW(temporary_.c_str(), destination_.c_str(), MOVEFILE_WRITE_THROUGH)) {
         const DWORD error = GetLastError();
