@@ -34,7 +34,7 @@ void frmAdvancedModel::Form_Load() {
     chkCloseAfterRun = {s.IsCloseAfterRun, true, true, u"启动远程连接后关闭本程序"};
     lblOldPassword = {u"旧的密码(&O)："};
     lblNewPassword = {u"新的密码(&N)："};
-    lblConfirm = {u"确认密码(&C)："};
+    lblConfirm = {u"确认密码(&E)："};
     lblTips = {kTipsText};
     txtOldPassword = {};
     txtNewPassword = {};

@@ -21,7 +21,7 @@ namespace quillona::forms {
 
 inline constexpr char16_t kAdvancedCaption[] = u"高级设置";
 inline constexpr char16_t kSetPasswordCaption[] = u"设置管理密码(&S)";
-inline constexpr char16_t kCancelSetCaption[] = u"取消管理密码(&C)";
+inline constexpr char16_t kCancelSetCaption[] = u"取消管理密码(&D)";
 inline constexpr char16_t kChangePasswordCaption[] = u"更改管理密码(&M)";
 inline constexpr char16_t kCancelChangeCaption[] = u"取消更改密码(&C)";
 inline constexpr char16_t kNoNewPassword[] = u"请输入程序启动密码!";

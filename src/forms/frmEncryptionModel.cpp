@@ -63,7 +63,7 @@ void frmEncryptionModel::Form_Load() {
     chkCrypt32 = {false, true, true, u"RDP加/解密"};
     chkFiles = {false, true, true, u"加密转换文件"};
     chkBig5Code = {false, true, true, u"BIG5码"};
-    cmdBig2GB = {true, u"繁 转 简(&B)"};
+    cmdBig2GB = {true, u"繁 转 简(&H)"};
     cmdGB2Big = {true, u"简 转 繁(&G)"};
     chkCrypt32ToolTip.clear();
     chkCrypt32_Click();
@@ -76,13 +76,13 @@ void frmEncryptionModel::chkCrypt32_Click() {
         cmdEncryptToolTip = u"RDP(Crypt32) 加密";
         cmdEncrypt.Caption = u"RDP加密(&E)";
         cmdDecryptToolTip = u"RDP(Crypt32) 解密";
-        cmdDecrypt.Caption = u"RDP解密(&D)";
+        cmdDecrypt.Caption = u"RDP解密(&F)";
         txtPassword.Enabled = false;
     } else {
         cmdEncryptToolTip = u"AES 加密";
         cmdEncrypt.Caption = u"AES加密(&E)";
         cmdDecryptToolTip = u"AES 解密";
-        cmdDecrypt.Caption = u"AES解密(&D)";
+        cmdDecrypt.Caption = u"AES解密(&F)";
         txtPassword.Enabled = true;
     }
 }

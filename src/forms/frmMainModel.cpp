@@ -11,7 +11,7 @@ namespace {
 
 constexpr char16_t kOptionOut[] = u"选项(&O) >>";
 constexpr char16_t kOptionBack[] = u"选项(&O) <<";
-constexpr char16_t kAdvanced[] = u"高级(&A)";
+constexpr char16_t kAdvanced[] = u"高级(&B)";
 constexpr char16_t kTools[] = u"工具(&T)";
 
 }  // namespace
@@ -55,7 +55,7 @@ std::u16string HelpFile(std::u16string_view programFolder, std::u16string_view w
 
 frmMainModel::frmMainModel(LaunchHost& host)
     : host_(host), store_(host.accounts), prompt_(host.prompt) {
-    cmdConnection.Caption = u"连接(&N)";
+    cmdConnection.Caption = u"连接(&P)";
     cmdNewAccounts.Caption = u"新建(&N)";
     cmdModify.Caption = u"修改(&M)";
     cmdRemove.Caption = u"移除(&R)";

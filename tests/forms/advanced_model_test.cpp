@@ -102,7 +102,7 @@ TEST_F(AdvancedModelTest, ThePanelButtonWalksItsFourStates) {
                 ? std::vector<Step>{{u"取消更改密码(&C)", true, true, AdvancedFocus::kOldPassword},
                                     {u"更改管理密码(&M)", false, false, AdvancedFocus::kNone},
                                     {u"取消更改密码(&C)", true, true, AdvancedFocus::kOldPassword}}
-                : std::vector<Step>{{u"取消管理密码(&C)", true, true, AdvancedFocus::kNewPassword},
+                : std::vector<Step>{{u"取消管理密码(&D)", true, true, AdvancedFocus::kNewPassword},
                                     {u"设置管理密码(&S)", false, true, AdvancedFocus::kNone}};
         for (const Step& s : steps) {
             dialog_.cmdSetPassword_Click();

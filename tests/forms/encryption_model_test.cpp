@@ -74,8 +74,8 @@ TEST_F(EncryptionModelTest, LoadsWithItsDefaultsAndTheCipherModeRelabels) {
         std::u16string encrypt, encryptTip, decrypt, decryptTip, checkTip;
         bool key;
     };
-    const Look aes{u"AES加密(&E)", u"AES 加密", u"AES解密(&D)", u"AES 解密", u"", true};
-    const Look rdp{u"RDP加密(&E)",       u"RDP(Crypt32) 加密",      u"RDP解密(&D)",
+    const Look aes{u"AES加密(&E)", u"AES 加密", u"AES解密(&F)", u"AES 解密", u"", true};
+    const Look rdp{u"RDP加密(&E)",       u"RDP(Crypt32) 加密",      u"RDP解密(&F)",
                    u"RDP(Crypt32) 解密", u"RDP(Crypt32) 加密/解密", false};
     const Look aesAgain{aes.encrypt,    aes.encryptTip, aes.decrypt,
                         aes.decryptTip, rdp.checkTip,   true};  // the check box keeps its tool tip

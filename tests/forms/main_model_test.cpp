@@ -300,7 +300,7 @@ TEST_F(MainModelTest, TheSlideTakes31StepsEachWayAndSwapsTheCaptions) {
     EXPECT_EQ(model_.Frame1Left, 120);
     EXPECT_EQ(model_.Frame2Left, 6200);
     EXPECT_EQ(model_.cmdOption.Caption, u"选项(&O) >>");
-    EXPECT_EQ(model_.cmdAdvanced.Caption, u"高级(&A)");
+    EXPECT_EQ(model_.cmdAdvanced.Caption, u"高级(&B)");
     EXPECT_TRUE(model_.cmdConnection.Enabled);
 }
 

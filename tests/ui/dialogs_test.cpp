@@ -487,7 +487,7 @@ TEST_F(AdvancedTest, TheSetPanelStoresTheDigestOfTheNewPassword) {
     }
 
     QTest::mouseClick(ui->cmdSetPassword, Qt::LeftButton);
-    EXPECT_EQ(ui->cmdSetPassword->text(), QStringLiteral("取消管理密码(&C)"));
+    EXPECT_EQ(ui->cmdSetPassword->text(), QStringLiteral("取消管理密码(&D)"));
     EXPECT_TRUE(ui->txtNewPassword->isVisible());
     EXPECT_TRUE(ui->txtOldPassword->isVisible());
     EXPECT_FALSE(ui->txtOldPassword->isEnabled());

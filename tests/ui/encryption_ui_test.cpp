@@ -50,7 +50,7 @@ TEST(EncryptionUiTest, ButtonsWorkTheTextArea) {
     EXPECT_EQ(ui.cmdEncrypt->text(), QStringLiteral("RDP加密(&E)"));
     EXPECT_FALSE(ui.txtPassword->isEnabled());
     QTest::mouseClick(ui.chkCrypt32, Qt::LeftButton);
-    EXPECT_EQ(ui.cmdDecrypt->text(), QStringLiteral("AES解密(&D)"));
+    EXPECT_EQ(ui.cmdDecrypt->text(), QStringLiteral("AES解密(&F)"));
     EXPECT_TRUE(ui.txtPassword->isEnabled());
 
     QTest::mouseClick(ui.lblPassword, Qt::LeftButton);

@@ -84,7 +84,7 @@ accounts check 1 on >/dev/null  # 连接 is on and has the focus
 for signal in TERM HUP; do
   start
   select_account gamma
-  xdotool key space  # 连接(&N), which has the focus
+  xdotool key space  # 连接(&P), which has the focus
   for _ in $(seq 30); do [ -s "$work/Profiles/gamma.rdp" ] && break; sleep 0.05; done
   [ -s "$work/Profiles/gamma.rdp" ] || fail "SIG$signal: the connection was not started"
   kill "-$signal" "$pid"

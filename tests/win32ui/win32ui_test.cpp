@@ -257,8 +257,8 @@ TEST_F(Win32Face, MainWindowOpensWithItsCaptionsAndTheStatesOfItsModel) {
           Expected{IDC_cmdModify, u"修改(&M)", false}, Expected{IDC_cmdRemove, u"移除(&R)", false},
           Expected{IDC_cmdUp, u"上移(&U)", false}, Expected{IDC_cmdDown, u"下移(&V)", false},
           Expected{IDC_cmdHelp, u"帮助(&H)", true}, Expected{IDC_cmdAbout, u"关于(&A)...", true},
-          Expected{IDC_cmdConnection, u"连接(&N)", true},
-          Expected{IDC_cmdCancel, u"取消(&C)", true}, Expected{IDC_cmdAdvanced, u"高级(&A)", true},
+          Expected{IDC_cmdConnection, u"连接(&P)", true},
+          Expected{IDC_cmdCancel, u"取消(&C)", true}, Expected{IDC_cmdAdvanced, u"高级(&B)", true},
           Expected{IDC_cmdOption, u"选项(&O) >>", true},
           Expected{IDC_Frame1, u"远程桌面连接", true}, Expected{IDC_Frame3, u"MD5加密", true},
           Expected{IDC_Frame4, u"获取IP地址", true}}) {
@@ -1110,7 +1110,7 @@ TEST_F(Win32Face, SettingsStoreAPasswordSetThroughThePanel) {
     EXPECT_FALSE(atLoad.newShown);
     EXPECT_FALSE(atLoad.oldShown);
     EXPECT_FALSE(atLoad.browseEnabled);
-    EXPECT_EQ(opened.button, u"取消管理密码(&C)");
+    EXPECT_EQ(opened.button, u"取消管理密码(&D)");
     EXPECT_TRUE(opened.newShown);
     EXPECT_TRUE(opened.oldShown);
     EXPECT_FALSE(opened.oldEnabled);  // nothing to give while no password is set
@@ -1389,9 +1389,9 @@ TEST_F(Win32Face, EncryptionWindowCiphersTheTextAndRelabelsItsButtons) {
     EXPECT_NE(cipherText, text);
     EXPECT_FALSE(cipherText.empty());
     EXPECT_EQ(plainText, text);
-    EXPECT_EQ(rdpCaptions, (std::vector<std::u16string>{u"RDP加密(&E)", u"RDP解密(&D)"}));
+    EXPECT_EQ(rdpCaptions, (std::vector<std::u16string>{u"RDP加密(&E)", u"RDP解密(&F)"}));
     EXPECT_FALSE(keyEnabledInRdp);
-    EXPECT_EQ(aesCaptions, (std::vector<std::u16string>{u"AES加密(&E)", u"AES解密(&D)"}));
+    EXPECT_EQ(aesCaptions, (std::vector<std::u16string>{u"AES加密(&E)", u"AES解密(&F)"}));
     EXPECT_TRUE(keyEnabledInAes);
     EXPECT_EQ(rdpTip, u"RDP(Crypt32) 加密");
     EXPECT_EQ(aesTip, u"AES 加密");
