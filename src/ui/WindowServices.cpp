@@ -2,6 +2,8 @@
 #include "ui/WindowServices.h"
 
 #include <QHeaderView>
+#include <QLabel>
+#include <QStyle>
 
 namespace quillona::ui {
 
@@ -30,6 +32,32 @@ void RemoveSystemMenuItems(QWidget* window, const std::array<bool, 7>& positions
     if (positions[0] && positions[1] && positions[2] && positions[3] && positions[4]) {
         window->setWindowFlag(Qt::WindowSystemMenuHint, false);
     }
+}
+
+void KeepRoomWhenHidden(std::initializer_list<QWidget*> controls) {
+    for (QWidget* control : controls) {
+        QSizePolicy policy = control->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        control->setSizePolicy(policy);
+    }
+}
+
+void LabelsFollowTheirBoxes(QWidget* window) {
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (const QWidget* box = label->buddy()) {
+            label->setEnabled(box->isEnabled());
+        }
+    }
+}
+
+void FitToDigits(QLineEdit* box, int digits) {
+    const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+    const QMargins margins = box->textMargins();
+    // Qt's line edit keeps two pixels on each side of its text besides the frame.
+    const int width = box->fontMetrics().horizontalAdvance(QString(digits, QLatin1Char('0'))) +
+                      2 * frame + margins.left() + margins.right() + 2 * 2 + 2;
+    box->setMinimumWidth(width);
+    box->setMaximumWidth(width);
 }
 
 }  // namespace quillona::ui

@@ -2,9 +2,11 @@
 // The window services every window shares, in their Qt forms.
 #pragma once
 
+#include <QLineEdit>
 #include <QTreeView>
 #include <QWidget>
 #include <array>
+#include <initializer_list>
 
 namespace quillona::ui {
 
@@ -17,5 +19,11 @@ void FlattenListHeader(QTreeView* list);
 // The system menu's items by position (0 restore ... 5 separator, 6 close): Qt has no menu to
 // trim, so taking away the close item (5 and 6) takes away the window's close button.
 void RemoveSystemMenuItems(QWidget* window, const std::array<bool, 7>& positions);
+// Controls that come and go keep their room, so that the rest of the window stays in place.
+void KeepRoomWhenHidden(std::initializer_list<QWidget*> controls);
+// A label whose box is off is off too: it takes no access key away from a control that is on.
+void LabelsFollowTheirBoxes(QWidget* window);
+// A box for a number is as wide as the digits it takes, at its font.
+void FitToDigits(QLineEdit* box, int digits);
 
 }  // namespace quillona::ui

@@ -23,8 +23,7 @@ frmAbout::frmAbout(bool windowTop, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::frmAbout>()) {
     ui_->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setFixedSize(size());
-    ui_->Image1->setPixmap(QIcon(QStringLiteral(":/about.svg")).pixmap(ui_->Image1->size()));
+    ui_->Image1->setPixmap(QIcon(QStringLiteral(":/about.svg")).pixmap(QSize(216, 173)));
     ui_->Label5->setText(QStringLiteral("支持:") + QString::fromStdU16String(kSupportForum));
     ui_->Label6->setText(QStringLiteral("主页:") + QString::fromStdU16String(forms::kHomePage));
     SetColours(kGreen, kBlue);

@@ -3,6 +3,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <algorithm>
 
 #include "ui/ControlSync.h"
 #include "ui/WindowServices.h"
@@ -37,7 +38,9 @@ frmAdvanced::frmAdvanced(clsAccounts& store, Prompt& prompt, forms::FilePicker& 
       picker_(picker) {
     ui_->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setFixedSize(size());
+    // The password panel comes and goes without moving the buttons below it.
+    KeepRoomWhenHidden({ui_->lblTips, ui_->lblOldPassword, ui_->txtOldPassword, ui_->lblNewPassword,
+                        ui_->txtNewPassword, ui_->lblConfirm, ui_->txtConfirm});
     if (owner != nullptr) {
         setWindowIcon(owner->windowIcon());
     }
@@ -51,6 +54,9 @@ frmAdvanced::frmAdvanced(clsAccounts& store, Prompt& prompt, forms::FilePicker& 
         row->setIcon(0, QIcon(QString::fromLatin1(icon)));
     }
     list->viewport()->installEventFilter(this);
+    // Its three rows and room below them to press on, to take the selection away.
+    const int row = std::max(list->sizeHintForRow(0), list->fontMetrics().height() + 4);
+    list->setMinimumHeight(list->header()->sizeHint().height() + 5 * row + 2 * list->frameWidth());
 
     connect(list, &QTreeWidget::itemSelectionChanged, this,
             &frmAdvanced::lvParameter_SelectionChanged);
@@ -93,6 +99,7 @@ void frmAdvanced::Sync() {
     ui_->txtNewPassword->setStyleSheet(PasswordStyle(false));
     ui_->txtConfirm->setStyleSheet(PasswordStyle(false));
     Bind<QLabel>(*this, forms::kAdvancedLabels).Show(model_);
+    LabelsFollowTheirBoxes(this);
     syncing_ = false;
 }
 

@@ -23,7 +23,6 @@ frmEncryption::frmEncryption(const Settings& settings, std::u16string programFol
       runner_(this) {
     ui_->setupUi(this);
     setWindowIcon(icon);
-    setFixedSize(size());
     model_.Form_Load();
     if (model_.TopMost) {
         SetWindowTopMost(this, true);

@@ -17,7 +17,6 @@ frmFind::frmFind(forms::frmMainModel& main, const clsAccounts& store, Prompt& pr
     ui_->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setModal(false);
-    setFixedSize(size());
     setWindowTitle(QString::fromStdU16String(model_.Caption));
 
     connect(ui_->txtFind, &QLineEdit::textChanged, this, &frmFind::txtFind_Change);

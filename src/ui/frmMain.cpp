@@ -10,7 +10,10 @@
 #include <QItemSelectionModel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
+#include <QSettings>
 #include <QShortcut>
 
 #include "app/basMainService.h"
@@ -27,9 +30,6 @@
 namespace quillona::ui {
 namespace {
 
-constexpr int kFrameWidth = 5820;
-constexpr int kFrameTop = 1200;
-constexpr int kWindowWidth = 6135;
 constexpr std::chrono::milliseconds kSlideInterval{8};
 // A change in the Profiles folder is looked at once the folder has been quiet this long.
 constexpr std::chrono::milliseconds kSettleTime{150};
@@ -39,6 +39,18 @@ constexpr std::chrono::milliseconds kPollInterval{2000};
 int Px(int twips) {
     return twips / frmMain::kTwipsPerPixel;
 }
+
+// The banner's picture at its left, the window's growth in the right colour of its gradient.
+const QColor kBannerRight(0x5c, 0xb8, 0xe8);
+constexpr QSize kBannerPicture{403, 71};
+
+// Where the window's size and place are kept: the user's config folder on this machine (the
+// accounts file may be shared with other machines and their screens).
+QSettings WindowPlaces() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("quillona"),
+                     QStringLiteral("quillona"));
+}
+const QString kMainGeometry = QStringLiteral("frmMain/geometry");
 
 void Apply(QPushButton* button, const forms::ControlState& state) {
     button->setEnabled(state.Enabled);
@@ -76,11 +88,14 @@ frmMain::frmMain(LaunchHost& host, Prompt& prompt, std::u16string programFolder)
     }
     fileDialog_.SetOwner(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(QStringLiteral(":/app.svg")));
-    ui_->Picture1->setPixmap(QIcon(QStringLiteral(":/banner.svg")).pixmap(403, 71));
+    ui_->Picture1->installEventFilter(this);
     ui_->lblHomePage->setText(QString::fromStdU16String(forms::kHomePage));
-    ui_->lblHomePage->setStyleSheet(QStringLiteral("color: white;"));
+    // The home page's address sits on the banner after the picture's subtitle, clear of its
+    // drawing.
+    ui_->lblHomePage->setStyleSheet(
+        QStringLiteral("color: white; padding-left: 150px; padding-bottom: 2px;"));
     ui_->lblPowered->setStyleSheet(QStringLiteral("color: palette(mid);"));
 
     // The list: a report view of the store, one selected row at a time.
@@ -92,13 +107,16 @@ frmMain::frmMain(LaunchHost& host, Prompt& prompt, std::u16string programFolder)
     ui_->lvAccounts->setColumnWidth(1, Px(2200));
     ui_->lvAccounts->viewport()->installEventFilter(this);
 
-    // Load: the panels side by side, the window as wide as one of them.
-    ui_->Frame1->resize(Px(kFrameWidth), ui_->Frame1->height());
-    ui_->Frame2->setGeometry(Px(forms::kFrame2Home), Px(kFrameTop), Px(kFrameWidth),
-                             ui_->Frame1->height());
-    ui_->Frame2->show();
+    // Load: the panels side by side in their host, as wide as it is, the tools panel away to
+    // the right (and hidden, so that its controls take neither focus nor access keys).
     tools_ = new ToolsPanel(prompt_, host.accounts.ProfileFolder(), ui_->Frame2);
-    setFixedSize(Px(kWindowWidth) - 6, height());
+    ui_->toolsLayout->addWidget(tools_, 0, Qt::AlignCenter);
+    for (QWidget* watched :
+         std::initializer_list<QWidget*>{ui_->panelHost, ui_->Frame1, ui_->Frame2}) {
+        watched->installEventFilter(this);
+    }
+    PlacePanels();
+    RestorePlace();
     FlattenListHeader(ui_->lvAccounts);
     if (host.accounts.Settings().IsWindowTop) {
         SetWindowTopMost(this, true);
@@ -259,11 +277,57 @@ void frmMain::Sync() {
     for (std::size_t i = 0; i < forms::kMainButtons.size(); ++i) {
         Apply(buttons_[i], model_.*forms::kMainButtons[i].state);
     }
-    ui_->Frame1->move(Px(model_.Frame1Left), ui_->Frame1->y());
-    ui_->Frame2->move(Px(model_.Frame2Left), ui_->Frame2->y());
+    PlacePanels();
     SelectRow(model_.SelectedRow);
     menu_.Sync(model_.menu);
     syncing_ = false;
+}
+
+void frmMain::PlacePanels() {
+    QWidget* host = ui_->panelHost;
+    // The host is as large as the larger of the two panels needs.
+    const QSize need = ui_->Frame1->minimumSizeHint().expandedTo(ui_->Frame2->minimumSizeHint());
+    if (host->minimumSize() != need) {
+        host->setMinimumSize(need);
+    }
+    // The model slides in twips on the form's scale; the panels slide the same share of the
+    // host's width, so the motion keeps its 31 steps at any width.
+    const int width = host->width();
+    const int gone = forms::kFrame2Home - model_.Frame2Left;  // 0 to kFrame2Home
+    const int x1 = -static_cast<int>(static_cast<long long>(width) * gone / forms::kFrame2Home);
+    ui_->Frame1->setGeometry(x1, 0, width, host->height());
+    ui_->Frame2->setGeometry(x1 + width, 0, width, host->height());
+    ui_->Frame1->setVisible(gone < forms::kFrame2Home);
+    ui_->Frame2->setVisible(gone > 0);
+}
+
+void frmMain::DrawBanner() {
+    QLabel* banner = ui_->Picture1;
+    const QSize size = banner->size();
+    if (size.isEmpty()) {
+        return;
+    }
+    const qreal ratio = banner->devicePixelRatioF();
+    QPixmap canvas(size * ratio);
+    canvas.setDevicePixelRatio(ratio);
+    canvas.fill(kBannerRight);
+    QPainter painter(&canvas);
+    painter.drawPixmap(0, 0, QIcon(QStringLiteral(":/banner.svg")).pixmap(kBannerPicture, ratio));
+    painter.end();
+    banner->setPixmap(canvas);
+}
+
+void frmMain::RestorePlace() {
+    if (!restoreGeometry(WindowPlaces().value(kMainGeometry).toByteArray())) {
+        // The first start: the form's size, centred on the screen.
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            move(screen->availableGeometry().center() - rect().center());
+        }
+    }
+}
+
+void frmMain::SavePlace() {
+    WindowPlaces().setValue(kMainGeometry, saveGeometry());
 }
 
 void frmMain::SelectRow(std::int16_t row) {
@@ -416,6 +480,7 @@ void frmMain::OpenAdvanced() {
 }
 
 void frmMain::EndProgram() {
+    SavePlace();
     closing_ = true;
     tray_.InTray(false);
     QCoreApplication::exit(0);
@@ -432,6 +497,7 @@ void frmMain::MinimizeToTray() {
     if (find_) {
         find_->hide();  // a find box left on the screen would belong to no visible window
     }
+    SavePlace();
     tray_.InTray(true);
     if (tray_.Shown() || cSysTray::Available()) {
         hide();
@@ -513,6 +579,16 @@ void frmMain::stMinSysTray_MouseDown(int button, int) {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->Picture1 && event->type() == QEvent::Resize) {
+        DrawBanner();
+        return false;
+    }
+    if ((watched == ui_->panelHost && event->type() == QEvent::Resize) ||
+        ((watched == ui_->Frame1 || watched == ui_->Frame2) &&
+         event->type() == QEvent::LayoutRequest)) {
+        PlacePanels();
+        return false;
+    }
     if (watched == ui_->lvAccounts->viewport()) {
         if (event->type() == QEvent::MouseButtonPress ||
             event->type() == QEvent::MouseButtonRelease) {
@@ -570,6 +646,9 @@ void frmMain::changeEvent(QEvent* event) {
 
 void frmMain::closeEvent(QCloseEvent* event) {
     if (closing_ || model_.QueryClose()) {
+        if (!closing_) {
+            SavePlace();
+        }
         closing_ = true;
         tray_.InTray(false);
         event->accept();

@@ -87,6 +87,14 @@ class frmMain final : public QWidget {
 
   private:
     void Sync();
+    // The two panels in their host: as wide as it, placed by the model's slide, the one out of
+    // view hidden.
+    void PlacePanels();
+    // The banner's picture at the banner's size.
+    void DrawBanner();
+    // The window's size and place, kept per machine in the user's config folder.
+    void RestorePlace();
+    void SavePlace();
     // Watches the Profiles folder when it is there and not watched yet.
     void WatchProfiles();
     // Rebuilds the list from the store, keeping where it was scrolled to.

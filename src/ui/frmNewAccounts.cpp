@@ -52,10 +52,12 @@ frmNewAccounts::frmNewAccounts(clsAccounts& store, Prompt& prompt, const Clock& 
       clock_(clock) {
     ui_->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setFixedSize(size());
     if (owner != nullptr) {
         setWindowIcon(owner->windowIcon());
     }
+    KeepRoomWhenHidden({ui_->chkScreen});
+    FitToDigits(ui_->txtDesktopWidth, 5);
+    FitToDigits(ui_->txtDesktopHeight, 5);
     syncing_ = true;
     for (const std::u16string_view entry : forms::kLinkTypes) {
         ui_->cmLinkType->addItem(Q(entry));
@@ -101,6 +103,7 @@ void frmNewAccounts::Sync() {
     Bind<QComboBox>(*this, forms::kEditorLists).Show(model_);
     Bind<QCheckBox>(*this, forms::kEditorCheckBoxes).Show(model_);
     Bind<QLabel>(*this, forms::kEditorLabels).Show(model_);
+    LabelsFollowTheirBoxes(this);
     syncing_ = false;
 }
 

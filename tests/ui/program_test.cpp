@@ -306,13 +306,18 @@ TEST(ProgramTest, TheOptionButtonSlidesThePanelsAndBack) {
     QTest::mouseClick(main->ui()->cmdOption, Qt::LeftButton);
     EXPECT_FALSE(main->ui()->cmdOption->isEnabled());
     EXPECT_TRUE(QTest::qWaitFor([&] { return main->ui()->cmdOption->isEnabled(); }, 5000));
-    EXPECT_EQ(main->ui()->Frame1->x(), -6080 / 15);
-    EXPECT_EQ(main->ui()->Frame2->x(), 0);
+    // The panels slid by the whole width of their host; the list panel is out of view.
+    const int width = main->ui()->panelHost->width();
+    EXPECT_EQ(main->ui()->Frame1->x(), -width);
+    EXPECT_FALSE(main->ui()->Frame1->isVisible());
+    EXPECT_EQ(main->ui()->Frame2->geometry(), QRect(0, 0, width, main->ui()->panelHost->height()));
+    EXPECT_TRUE(main->ui()->Frame2->isVisible());
     EXPECT_EQ(main->ui()->cmdAdvanced->text(), QStringLiteral("工具(&T)"));
     QTest::mouseClick(main->ui()->cmdOption, Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return main->ui()->cmdOption->isEnabled(); }, 5000));
-    EXPECT_EQ(main->ui()->Frame1->x(), 120 / 15);
-    EXPECT_EQ(main->ui()->Frame2->x(), 6200 / 15);
+    EXPECT_EQ(main->ui()->Frame1->x(), 0);
+    EXPECT_TRUE(main->ui()->Frame1->isVisible());
+    EXPECT_FALSE(main->ui()->Frame2->isVisible());
     EXPECT_EQ(main->ui()->cmdOption->text(), QStringLiteral("选项(&O) >>"));
 }
 
