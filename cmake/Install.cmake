@@ -67,7 +67,7 @@ set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
 # The libraries the programs link (Qt 6, ICU, OpenSSL, SQLite, ...) as dpkg-shlibdeps finds
 # them; beside them what is loaded, not linked: Qt's platform and SVG plugins.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "freerdp2-x11, fonts-wqy-microhei | fonts-noto-cjk, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "wine")
 include(CPack)

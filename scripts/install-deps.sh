@@ -7,8 +7,9 @@ packages=(
   # build
   cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config dpkg-dev file
   libicu-dev libssl-dev libopencc-dev libsqlite3-dev
-  # the program's windows: Qt 6 Widgets, its SVG icons, and a CJK font to draw the captions
-  qt6-base-dev libqt6svg6 fonts-wqy-microhei
+  # the program's windows: Qt 6 Widgets, its SVG icons, Qt's own Chinese texts, and the two CJK
+  # fonts Chinese desktops draw captions with (the windows' fit check measures both)
+  qt6-base-dev libqt6svg6 qt6-translations-l10n fonts-wqy-microhei fonts-noto-cjk
   # tests and benchmarks
   libgtest-dev libbenchmark-dev libmcrypt-dev
   # the Windows build and its tests under Wine

@@ -12,6 +12,7 @@
 #include "ui/EndSignals.h"
 #include "ui/Program.h"
 #include "ui/QtPrompt.h"
+#include "ui/WindowServices.h"
 
 namespace quillona::ui {
 
@@ -26,6 +27,7 @@ int Main(int argc, char** argv) {
     AccountsReadAhead ahead(profile);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillona"));
+    LoadToolkitTranslations();
     // The main window hides into the tray and the gate comes first: the program ends when a
     // window ends it, not when the last one closes.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -12,6 +12,10 @@ namespace quillona::ui {
 
 // Prepares the widget classes; Qt needs nothing beyond the application object. Always true.
 bool InitControlClasses();
+// Qt's own texts (the standard buttons, the file dialog) in Simplified Chinese, as the rest of
+// the program is, whatever the locale: from Qt's translations installed on the system. False
+// when they are not there (the program then shows them in English).
+bool LoadToolkitTranslations();
 // Keeps the window above others, or not.
 void SetWindowTopMost(QWidget* window, bool topMost);
 // The list's column header stops looking and acting like buttons.

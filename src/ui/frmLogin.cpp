@@ -12,6 +12,8 @@ frmLogin::frmLogin(const Settings& settings, Prompt& prompt, const QIcon& icon, 
     : QDialog(parent), ui_(std::make_unique<Ui::frmLogin>()), model_(settings), prompt_(prompt) {
     ui_->setupUi(this);
     setWindowIcon(icon);
+    // The only window while it is up: modal, so that its messages find it and open over it.
+    setModal(true);
     ui_->imgLock->setPixmap(QIcon(QStringLiteral(":/lock.svg")).pixmap(32, 32));
     ui_->imgHelp->setPixmap(QIcon(QStringLiteral(":/help.svg")).pixmap(24, 24));
     ui_->imgHand->setPixmap(QIcon(QStringLiteral(":/hand.svg")).pixmap(24, 24));

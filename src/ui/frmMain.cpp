@@ -319,9 +319,12 @@ void frmMain::DrawBanner() {
 
 void frmMain::RestorePlace() {
     if (!restoreGeometry(WindowPlaces().value(kMainGeometry).toByteArray())) {
-        // The first start: the form's size, centred on the screen.
+        // The first start: the form's size (or what its text needs), centred on the screen.
+        layout()->activate();
+        resize(size().expandedTo(minimumSizeHint()));
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            move(screen->availableGeometry().center() - rect().center());
+            winId();  // the frame's size is the window system's, known once there is a window
+            move(pos() + screen->availableGeometry().center() - frameGeometry().center());
         }
     }
 }
