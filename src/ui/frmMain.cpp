@@ -25,6 +25,7 @@
 #include "ui/frmAdvanced.h"
 #include "ui/frmEncryption.h"
 #include "ui/frmNewAccounts.h"
+#include "ui_ToolsPanel.h"
 #include "ui_frmMain.h"
 
 namespace quillona::ui {
@@ -111,6 +112,16 @@ frmMain::frmMain(LaunchHost& host, Prompt& prompt, std::u16string programFolder)
     // the right (and hidden, so that its controls take neither focus nor access keys).
     tools_ = new ToolsPanel(prompt_, host.accounts.ProfileFolder(), ui_->Frame2);
     ui_->toolsLayout->addWidget(tools_, 0, Qt::AlignCenter);
+    // Tab reads the window as it is drawn: the tools panel's controls come before the bottom row.
+    Ui::ToolsPanel* tools = tools_->ui();
+    QWidget* previous = ui_->cmdAbout;
+    for (QWidget* next : std::initializer_list<QWidget*>{
+             tools->txtString, tools->txtResult32, tools->txtResult16, tools->cmdHardInfo,
+             tools->cmdUppercase, tools->cmdLowercase, tools->txtDomainName,
+             tools->cmdGetCookies, tools->txtResult, tools->cmdGetAddress, ui_->cmdConnection}) {
+        QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
     for (QWidget* watched :
          std::initializer_list<QWidget*>{ui_->panelHost, ui_->Frame1, ui_->Frame2}) {
         watched->installEventFilter(this);

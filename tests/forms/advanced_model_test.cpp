@@ -99,9 +99,9 @@ TEST_F(AdvancedModelTest, ThePanelButtonWalksItsFourStates) {
         Load(withPassword);
         const std::vector<Step> steps =
             withPassword
-                ? std::vector<Step>{{u"取消更改密码(&C)", true, true, AdvancedFocus::kOldPassword},
+                ? std::vector<Step>{{u"取消更改密码(&D)", true, true, AdvancedFocus::kOldPassword},
                                     {u"更改管理密码(&M)", false, false, AdvancedFocus::kNone},
-                                    {u"取消更改密码(&C)", true, true, AdvancedFocus::kOldPassword}}
+                                    {u"取消更改密码(&D)", true, true, AdvancedFocus::kOldPassword}}
                 : std::vector<Step>{{u"取消管理密码(&D)", true, true, AdvancedFocus::kNewPassword},
                                     {u"设置管理密码(&S)", false, true, AdvancedFocus::kNone}};
         for (const Step& s : steps) {
