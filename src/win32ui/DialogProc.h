@@ -5,8 +5,11 @@
 //   INT_PTR Message(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // WM_INITDIALOG included, whose result is the dialog manager's (TRUE: it sets the focus). What
 // Message returns is the procedure's: FALSE for a message it leaves to the dialog manager.
+// What every window of the face does alike comes after it, for a message it left
+// (DialogDefaults: a change of the screen's DPI).
 #pragma once
 
+#include "win32ui/Layout.h"
 #include "win32ui/Win.h"
 
 namespace quillona::win32ui {
@@ -18,7 +21,8 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     }
     // Messages before WM_INITDIALOG (WM_SETFONT and the like) find no object yet.
     auto* self = reinterpret_cast<T*>(GetWindowLongPtrW(dialog, DWLP_USER));
-    return self != nullptr ? self->Message(dialog, message, wParam, lParam) : FALSE;
+    const INT_PTR result = self != nullptr ? self->Message(dialog, message, wParam, lParam) : FALSE;
+    return result != FALSE ? result : DialogDefaults(dialog, message, wParam, lParam);
 }
 
 }  // namespace quillona::win32ui

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "win32ui/Win32Prompt.h"
 
+#include "win32ui/Placement.h"
 #include "win32ui/Text.h"
 
 namespace quillona::win32ui {
@@ -35,7 +36,8 @@ PromptAnswer Win32Prompt::MessageBox(const std::u16string& text, const std::u16s
             type |= MB_YESNO | MB_DEFBUTTON2;
             break;
     }
-    HWND owner = GetActiveWindow();
+    HWND owner = MessageOwner();
+    const CentredOverOwner centred(owner);
     switch (MessageBoxW(owner, W(text).c_str(), W(title).c_str(), type)) {
         case IDYES:
             return PromptAnswer::kYes;

@@ -12,6 +12,7 @@
 
 #include "launch/clsCryptData.h"
 #include "win32ui/DialogProc.h"
+#include "win32ui/Keyboard.h"
 #include "win32ui/Text.h"
 #include "win32ui/Win32WorkRunner.h"
 #include "win32ui/WindowServices.h"
@@ -121,6 +122,7 @@ struct Encryption {
             SyncText(Item(id), (model.*box).Text);
             EnableWindow(Item(id), (model.*box).Enabled);
         }
+        FollowBoxes(dialog);  // a label whose box is off gives up its access key
         const std::size_t length = model.txtContents.Text.size();
         const std::size_t start = std::min(model.txtContentsSelStart, length);
         const std::size_t end = std::min(start + model.txtContentsSelLength, length);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 
 #include "app/basMainService.h"
@@ -40,6 +41,26 @@ constexpr COLORREF kBannerColour = RGB(24, 56, 120);
 constexpr COLORREF kPoweredHover = RGB(192, 192, 255);
 constexpr int kColumnTitle = 1900;    // twips
 constexpr int kColumnAddress = 2200;  // twips
+
+// What follows the window's growth (Layout.h): the banner widens, its address and the bottom row
+// keep to the right, the credit line widens and keeps to the bottom; in the list panel, the frame
+// and the list take the growth and the button column keeps to the right.
+constexpr Anchor kMainAnchors[] = {
+    {IDC_Picture1, kGrowsWide},
+    {IDC_lblHomePage, kMovesRight},
+    {IDC_cmdConnection, kMovesRight | kMovesDown},
+    {IDC_cmdCancel, kMovesRight | kMovesDown},
+    {IDC_cmdAdvanced, kMovesRight | kMovesDown},
+    {IDC_cmdOption, kMovesRight | kMovesDown},
+    {IDC_lblPowered, kGrowsWide | kMovesDown},
+};
+constexpr Anchor kListPanelAnchors[] = {
+    {IDC_Frame1, kGrowsWide | kGrowsTall},   {IDC_lvAccounts, kGrowsWide | kGrowsTall},
+    {IDC_cmdNewAccounts, kMovesRight},       {IDC_cmdModify, kMovesRight},
+    {IDC_cmdRemove, kMovesRight},            {IDC_cmdUp, kMovesRight},
+    {IDC_cmdDown, kMovesRight},              {IDC_cmdHelp, kMovesRight},
+    {IDC_cmdAbout, kMovesRight},
+};
 
 // Every button of the model's table has a control.
 static_assert(EveryControlHasId(kMainControls, forms::kMainButtons),
@@ -112,20 +133,30 @@ void frmMain::OnInit() {
     tools_ = std::make_unique<ToolsPanel>(prompt_, host_.accounts.ProfileFolder(), window_);
     SetWindowLongPtrW(listPanel_, GWLP_ID, IDC_ListPanel);
     SetWindowLongPtrW(tools_->hwnd(), GWLP_ID, IDC_Frame2);
-    MovePanels();
+    // The panels come between the banner and the bottom row in the tab order, as on the screen.
+    SetWindowPos(listPanel_, GetDlgItem(window_, IDC_lblHomePage), 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(tools_->hwnd(), listPanel_, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    FitToolsPanel();
+    // The base of the layout: the sizes the resource gives.
+    RECT frame;
+    GetWindowRect(window_, &frame);
+    minimumSize_ = {frame.right - frame.left, frame.bottom - frame.top};
+    RECT panel;
+    GetWindowRect(listPanel_, &panel);
+    listPanelBase_ = {panel.right - panel.left, panel.bottom - panel.top};
+    RECT top{0, kFrameTopDlu, 0, 0};
+    MapDialogRect(window_, &top);
+    panelHome_ = {TwipsX(window_, forms::kFrame1Home), top.top};
+    addressColumn_ = TwipsX(window_, kColumnAddress);
+    layout_.Capture(window_, kMainAnchors);
+    listLayout_.Capture(listPanel_, kListPanelAnchors);
 
     // The list: report view, check boxes, one selected row, the 14 small icons (0: a fallback
     // for a number outside them).
     list_ = GetDlgItem(listPanel_, IDC_lvAccounts);
     ListView_SetExtendedListViewStyle(list_, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
-    const int small = GetSystemMetrics(SM_CXSMICON);
-    images_ = ImageList_Create(small, small, ILC_COLOR32 | ILC_MASK, 15, 0);
-    for (int i = 0; i <= 14; ++i) {
-        HICON icon = LoadIconSized(ICO_ACCOUNT + i, small);
-        ImageList_AddIcon(images_, icon);
-        DestroyIcon(icon);
-    }
-    ListView_SetImageList(list_, images_, LVSIL_SMALL);
+    LoadListImages(GetSystemMetrics(SM_CXSMICON));
     const std::array<std::pair<const char16_t*, int>, 2> columns = {
         std::pair{u"连接名称", kColumnTitle}, std::pair{u"计算机名", kColumnAddress}};
     for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -139,6 +170,7 @@ void frmMain::OnInit() {
     }
     SetWindowSubclass(list_, &frmMain::ListProc, 1, reinterpret_cast<DWORD_PTR>(this));
     FlattenListHeader(list_);
+    MovePanels();
     if (host_.accounts.Settings().IsWindowTop) {
         SetWindowTopMost(window_, true);
     }
@@ -189,16 +221,150 @@ void frmMain::CheckAccountsFile() {
     }
 }
 
+void frmMain::LoadListImages(int size) {
+    HIMAGELIST images = ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 15, 0);
+    for (int i = 0; i <= 14; ++i) {
+        HICON icon = LoadIconSized(ICO_ACCOUNT + i, size);
+        ImageList_AddIcon(images, icon);
+        DestroyIcon(icon);
+    }
+    ListView_SetImageList(list_, images, LVSIL_SMALL);
+    if (images_ != nullptr) {
+        ImageList_Destroy(images_);
+    }
+    images_ = images;
+}
+
+void frmMain::FitToolsPanel() {
+    RECT extent{};
+    for (HWND control = GetWindow(tools_->hwnd(), GW_CHILD); control != nullptr;
+         control = GetWindow(control, GW_HWNDNEXT)) {
+        RECT r;
+        GetWindowRect(control, &r);
+        MapWindowPoints(nullptr, tools_->hwnd(), reinterpret_cast<POINT*>(&r), 2);
+        UnionRect(&extent, &extent, &r);
+    }
+    SetWindowPos(tools_->hwnd(), nullptr, 0, 0, extent.right, extent.bottom,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void frmMain::Layout() {
+    if (listPanel_ == nullptr || IsIconic(window_)) {
+        return;  // not made yet, or nothing to lay out
+    }
+    RECT client;
+    GetClientRect(window_, &client);
+    layout_.Apply(window_, client.right, client.bottom);
+    MovePanels();
+}
+
+double frmMain::SlideProgress() const {
+    // The list panel's left edge runs from kFrame1Home to kFrame1Home - (kFrame2Home -
+    // kFrame1Home), or a step past it.
+    constexpr double kDistance = forms::kFrame2Home - forms::kFrame1Home;
+    return std::clamp((forms::kFrame1Home - model_.Frame1Left) / kDistance, 0.0, 1.0);
+}
+
 void frmMain::MovePanels() {
     if (listPanel_ == nullptr || !tools_) {
         return;  // the window could not be made (no display)
     }
-    RECT top{0, kFrameTopDlu, 0, 0};
-    MapDialogRect(window_, &top);
-    SetWindowPos(listPanel_, nullptr, TwipsX(window_, model_.Frame1Left), top.top, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    SetWindowPos(tools_->hwnd(), nullptr, TwipsX(window_, model_.Frame2Left), top.top, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client;
+    GetClientRect(window_, &client);
+    if (client.right <= 0 || client.bottom <= 0) {
+        return;  // minimised
+    }
+    const SIZE base = layout_.Base();
+    const int width = listPanelBase_.cx + client.right - base.cx;
+    const int height = listPanelBase_.cy + client.bottom - base.cy;
+    const int shift = static_cast<int>(std::lround(SlideProgress() * client.right));
+    const int listX = panelHome_.x - shift;
+    RECT was;
+    GetWindowRect(listPanel_, &was);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&was), 2);
+    if (was.left != listX || was.top != panelHome_.y || was.right - was.left != width ||
+        was.bottom - was.top != height) {
+        SetWindowPos(listPanel_, nullptr, listX, panelHome_.y, width, height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (was.right - was.left != width || was.bottom - was.top != height) {
+        listLayout_.Apply(listPanel_, width, height);
+        FitColumns();
+    }
+    HWND tools = tools_->hwnd();
+    RECT own;
+    GetWindowRect(tools, &own);
+    const int toolsWidth = own.right - own.left;
+    const int toolsX = panelHome_.x + (width - toolsWidth) / 2 + client.right - shift;
+    const int toolsY = panelHome_.y + (height - (own.bottom - own.top)) / 2;
+    SetWindowPos(tools, nullptr, toolsX, toolsY, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowPanel(listPanel_, listX < client.right && listX + width > 0);
+    ShowPanel(tools, toolsX < client.right && toolsX + toolsWidth > 0);
+}
+
+void frmMain::ShowPanel(HWND panel, bool inView) {
+    const bool usable = inView && !panelsMoving_;
+    HWND focus = GetFocus();
+    if (!usable && focus != nullptr && IsChild(panel, focus)) {
+        // The focus leaves with the panel, for the button that moves it (or one always on).
+        HWND option = Control(IDC_cmdOption);
+        HWND to = IsWindowEnabled(option) ? option : Control(IDC_cmdCancel);
+        SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(to), TRUE);
+    }
+    if ((IsWindowEnabled(panel) != FALSE) != usable) {
+        EnableWindow(panel, usable);
+    }
+    if (((GetWindowLongPtrW(panel, GWL_STYLE) & WS_VISIBLE) != 0) != inView) {
+        ShowWindow(panel, inView ? SW_SHOWNA : SW_HIDE);
+    }
+}
+
+void frmMain::FitColumns() {
+    RECT room;
+    GetClientRect(list_, &room);
+    // No narrower than two thirds of its width in the resource: a long address then scrolls.
+    const int rest = room.right - ListView_GetColumnWidth(list_, 0);
+    const int wanted = std::max(addressColumn_ * 2 / 3, rest);
+    if (ListView_GetColumnWidth(list_, 1) != wanted) {
+        ListView_SetColumnWidth(list_, 1, wanted);
+    }
+}
+
+void frmMain::ShowListFocus() {
+    const int count = ListView_GetItemCount(list_);
+    if (count == 0 || ListView_GetNextItem(list_, -1, LVNI_FOCUSED) >= 0) {
+        return;
+    }
+    const int selected = ListView_GetNextItem(list_, -1, LVNI_SELECTED);
+    const bool wasSyncing = syncing_;
+    syncing_ = true;  // the focus mark alone: no selection, nothing for the model
+    ListView_SetItemState(list_, selected >= 0 ? selected : 0, LVIS_FOCUSED, LVIS_FOCUSED);
+    syncing_ = wasSyncing;
+}
+
+void frmMain::DpiChanged(UINT dpi, const RECT& suggested) {
+    const auto from = static_cast<int>(WindowDpi(window_));
+    const auto to = static_cast<int>(dpi);
+    if (to == 0 || from == to) {
+        SetWindowPos(window_, nullptr, suggested.left, suggested.top,
+                     suggested.right - suggested.left, suggested.bottom - suggested.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
+    layout_.Scale(from, to);
+    listLayout_.Scale(from, to);
+    listPanelBase_ = {MulDiv(listPanelBase_.cx, to, from), MulDiv(listPanelBase_.cy, to, from)};
+    panelHome_ = {MulDiv(panelHome_.x, to, from), MulDiv(panelHome_.y, to, from)};
+    minimumSize_ = {MulDiv(minimumSize_.cx, to, from), MulDiv(minimumSize_.cy, to, from)};
+    addressColumn_ = MulDiv(addressColumn_, to, from);
+    int size = 0;
+    ImageList_GetIconSize(images_, &size, &size);
+    LoadListImages(MulDiv(size, to, from));
+    // The font and every control scaled, and the window in the system's rectangle: its WM_SIZE
+    // lays the anchored controls and the panels out again.
+    FollowDpi(window_, dpi, suggested);
+    FitToolsPanel();  // not a pixel narrower than its controls, whatever the rounding
+    Layout();
 }
 
 void frmMain::Sync() {
@@ -281,6 +447,10 @@ void frmMain::Rebuild() {
     SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list_, nullptr, TRUE);
     syncing_ = wasSyncing;
+    FitColumns();  // the rows may have brought a scroll bar, or taken it away
+    if (GetFocus() == list_) {
+        ShowListFocus();
+    }
 }
 
 std::int16_t frmMain::RowAt(POINT client) const {
@@ -407,6 +577,7 @@ void frmMain::Do(forms::MainCommand command, POINT at) {
             basMainService::OpenWithShell(forms::kHomePage);
             break;
         case MainCommand::kStartSlide:
+            panelsMoving_ = true;
             Sync();
             SetTimer(window_, kSlideTimer, kSlideInterval, nullptr);
             break;
@@ -602,6 +773,23 @@ LRESULT frmMain::Notify(const NMHDR& header) {
 LRESULT CALLBACK frmMain::ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                    DWORD_PTR data) {
     auto* self = reinterpret_cast<frmMain*>(data);
+    if (message == WM_SETFOCUS) {
+        const LRESULT result = DefSubclassProc(list, message, wParam, lParam);
+        self->ShowListFocus();
+        return result;
+    }
+    if (message == WM_KEYDOWN && (wParam == VK_HOME || wParam == VK_END || wParam == VK_UP ||
+                                  wParam == VK_DOWN || wParam == VK_PRIOR || wParam == VK_NEXT)) {
+        // A focus mark alone (ShowListFocus) is no place to move from: the keys select as from
+        // no row at all, so that Home selects the first row even when it holds the mark.
+        const int focused = ListView_GetNextItem(list, -1, LVNI_FOCUSED);
+        if (focused >= 0 && (ListView_GetItemState(list, focused, LVIS_SELECTED) == 0)) {
+            const bool wasSyncing = self->syncing_;
+            self->syncing_ = true;
+            ListView_SetItemState(list, focused, 0, LVIS_FOCUSED);
+            self->syncing_ = wasSyncing;
+        }
+    }
     if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) {
         const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         const std::int16_t row = self->RowAt(at);
@@ -660,6 +848,7 @@ INT_PTR frmMain::Message(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
             if (wParam == kSlideTimer) {
                 if (!model_.SlideStep()) {
                     KillTimer(window_, kSlideTimer);
+                    panelsMoving_ = false;
                 }
                 Sync();
             } else if (wParam == kSettleTimer) {
@@ -719,6 +908,21 @@ INT_PTR frmMain::Message(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
                 return TRUE;
             }
             return FALSE;
+        case WM_SIZE:
+            if (wParam != SIZE_MINIMIZED) {
+                Layout();
+            }
+            return TRUE;
+        case WM_GETMINMAXINFO:
+            if (minimumSize_.cx > 0) {
+                reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {minimumSize_.cx,
+                                                                         minimumSize_.cy};
+            }
+            return TRUE;
+        case WM_DPICHANGED:
+            DpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            SetWindowLongPtrW(window_, DWLP_MSGRESULT, 0);
+            return TRUE;
         case WM_CLOSE:
             Close();
             return TRUE;

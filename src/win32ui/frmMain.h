@@ -19,6 +19,7 @@
 #include "forms/FilePicker.h"
 #include "forms/frmMainModel.h"
 #include "win32ui/DialogProc.h"
+#include "win32ui/Layout.h"
 #include "win32ui/ToolsPanel.h"
 #include "win32ui/Win32FileDialog.h"
 #include "win32ui/cSysTray.h"
@@ -103,7 +104,25 @@ class frmMain {
     // Starts watching the Profiles folder, when it is not watched yet.
     void Watch();
     std::int16_t RowAt(POINT client) const;
+    // The window's controls where its size says (the anchor tables), then the panels.
+    void Layout();
+    // The panels where the window's size and the slide say: the list panel takes the window's
+    // growth, the tools panel stays centred in the same room; the slide moves both by the
+    // window's width over the model's steps. A panel out of view is hidden, and both are off
+    // while they move, so that neither takes the focus or an access key then.
     void MovePanels();
+    // How far the slide has gone: 0 with the list panel in view, 1 with the tools panel.
+    double SlideProgress() const;
+    void ShowPanel(HWND panel, bool inView);
+    // The tools panel as large as its controls, so that it can be centred.
+    void FitToolsPanel();
+    // The address column takes the list's room beyond the title column.
+    void FitColumns();
+    // The list's focused row, so that the list shows where the focus is once it has it.
+    void ShowListFocus();
+    // The list's small pictures, `size` pixels square.
+    void LoadListImages(int size);
+    void DpiChanged(UINT dpi, const RECT& suggested);
     void Close();
     void OpenAdvanced();
 
@@ -126,6 +145,13 @@ class frmMain {
     HICON smallIcon_ = nullptr;
     HICON trayIcon_ = nullptr;
     HBRUSH banner_ = nullptr;
+    AnchorLayout layout_;        // the window's own controls
+    AnchorLayout listLayout_;    // the list panel's controls
+    SIZE listPanelBase_{};       // the list panel's size at the window's base size
+    POINT panelHome_{};          // where the list panel stands in view, in client pixels
+    SIZE minimumSize_{};         // the window's smallest size: the one the resource gives
+    int addressColumn_ = 0;      // the address column's width in the resource
+    bool panelsMoving_ = false;  // the slide runs
     bool poweredHover_ = false;
     bool syncing_ = false;
     bool ended_ = false;

@@ -5,6 +5,7 @@
 
 #include "win32ui/ControlIds.h"
 #include "win32ui/DialogProc.h"
+#include "win32ui/Keyboard.h"
 #include "win32ui/Text.h"
 #include "win32ui/WindowServices.h"
 #include "win32ui/resource.h"
@@ -82,6 +83,7 @@ struct Editor {
             EnableWindow(control, (model.*label).Enabled);
             ShowWindow(control, (model.*label).Visible ? SW_SHOWNA : SW_HIDE);
         }
+        FollowBoxes(dialog);  // a label whose box is off gives up its access key
         showing = false;
     }
 
