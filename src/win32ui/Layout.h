@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where the face's controls stand when a window changes size or screen: a small anchor table per
 // resizable window (which edges of each control follow the right and bottom edges of its
-// parent, as Notepad3's dialogs do), and the rescaling of a dialog to a new DPI (its font, every
+// parent), and the rescaling of a dialog to a new DPI (its font, every
 // control's place and size, its lists' columns, and the system's suggested rectangle).
 #pragma once
 
