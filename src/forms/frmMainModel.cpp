@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/frmMainModel.h"
 
+#include <algorithm>
+
 #include "app/basMainService.h"
 #include "launch/basConnection.h"
 #include "store/LiveAccounts.h"
@@ -146,6 +148,9 @@ void frmMainModel::ApplySelection() {
     const bool selected = HasSelection();
     cmdModify.Enabled = selected;
     cmdRemove.Enabled = selected;
+    if (!selected) {
+        cmdConnection.Enabled = false;  // with no row to start, the button would do nothing
+    }
     cmdUp.Enabled = selected && SelectedRow > 1;
     cmdDown.Enabled = selected && SelectedRow < store_.TotalAccounts();
     menu.mnuUpMove.Enabled = cmdUp.Enabled;
@@ -174,23 +179,22 @@ MainAction frmMainModel::lvAccounts_MouseUp(std::int16_t row, MouseButton button
         return MainCommand::kNone;
     }
     lvAccounts_SelectionChanged(row);
-    if (HasSelection()) {
-        cmdConnection.Enabled = true;
-    }
+    cmdConnection.Enabled = HasSelection();
     return HasSelection() && button == MouseButton::kRight ? MainCommand::kPopupAccountMenu
                                                            : MainCommand::kNone;
 }
 
 void frmMainModel::lvAccounts_ItemCheck(std::int16_t row, bool checked) {
-    lvAccounts_SelectionChanged(0);  // a tick is no pick: the selection is cleared
-    if (row >= 1 && row <= store_.TotalAccounts()) {
+    // The ticked account becomes the selected one: connect then starts what the user sees.
+    lvAccounts_SelectionChanged(row);
+    if (HasSelection()) {
         const CommitResult result = CommitOn(
             row, [checked](clsAccounts& s, std::int16_t at) { s.UpdateChecked(at, checked); });
         if (!result.Saved() || result.reloaded) {
-            RefreshAccounts(0);
+            FollowReload();  // the ticked account stays selected where the file has it
         }
     }
-    cmdConnection.Enabled = AnyChecked();
+    cmdConnection.Enabled = AnyChecked() && HasSelection();
 }
 
 MainAction frmMainModel::lvAccounts_DblClick() {
@@ -233,12 +237,19 @@ MainAction frmMainModel::cmdRemove_Click() {
         return {};
     }
     basConnection::AccountRemoval removal;
-    const CommitResult result = CommitOn(
-        SelectedRow, [&removal](clsAccounts& s, std::int16_t at) { removal.Apply(s, at); });
-    if (result.Saved()) {
-        removal.Finish();
+    std::int16_t removedAt = 0;
+    const CommitResult result =
+        CommitOn(SelectedRow, [&removal, &removedAt](clsAccounts& s, std::int16_t at) {
+            removal.Apply(s, at);
+            removedAt = at;
+        });
+    if (!result.Saved()) {
+        FollowReload();  // nothing removed: the account stays selected where the file has it
+        return {MainCommand::kNone, true};
     }
-    RefreshAccounts(0);
+    removal.Finish();
+    // The account that took the removed one's place, or the new last one.
+    RefreshAccounts(std::min(removedAt, store_.TotalAccounts()));
     return {MainCommand::kNone, true};
 }
 
@@ -298,7 +309,7 @@ MainAction frmMainModel::cmdOption_Click() {
     } else {
         cmdOption.Caption = kOptionOut;
         cmdAdvanced.Caption = kAdvanced;
-        cmdConnection.Enabled = true;
+        cmdConnection.Enabled = HasSelection();
         slideDirection_ = 1;
     }
     return MainCommand::kStartSlide;

@@ -5,9 +5,14 @@
 // after every handler, copies the controls' states from here.
 //
 // Unlike the program's first design, the selection buttons (modify, remove, up, down, and the
-// menu's two moves) always follow the row that is really selected, keyboard changes included:
-// a rebuild selects nothing unless asked to, a removal leaves nothing selected, and the moves
-// act only between the first and the last row.
+// menu's two moves) always follow the row that is really selected, keyboard changes included,
+// and the moves act only between the first and the last row.
+//
+// Connect is never on without a selected row, since it starts the selected account. So every
+// rebuild selects one: row 1 at start-up, the ticked account after a tick, the account acted on
+// after an edit or a move, and after a removal the account that took its place (the new last
+// one when the last was removed). Where no row can be selected (an empty list, the selected
+// account gone under another writer, a click on empty space) connect is off.
 #pragma once
 
 #include <array>
@@ -127,9 +132,10 @@ class frmMainModel {
     frmMenuModel menu;             // the menu host's items
 
     void Form_Load();
-    // Rebuilds from the store: cmdConnection on exactly when an account is checked; `select`
-    // becomes the selected row (0, or a row that no longer exists: none).
-    void RefreshAccounts(std::int16_t select = 0);
+    // Rebuilds from the store: cmdConnection on exactly when an account is checked and a row is
+    // selected; `select` becomes the selected row (row 1 unless told; 0, or a row that no
+    // longer exists: none).
+    void RefreshAccounts(std::int16_t select = 1);
     void RefreshForm();
     // Whether the store was read again since the list was last rebuilt (another writer's
     // change came in with a commit or a reload).

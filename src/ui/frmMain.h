@@ -39,7 +39,8 @@ class frmMain final : public QWidget {
 
     // The store has been read (after the window was built): its settings take effect.
     void AccountsLoaded();
-    void RefreshAccounts(std::int16_t select = 0);
+    // Rebuilds the list with `select` as its selected row (row 1 unless told; 0: none).
+    void RefreshAccounts(std::int16_t select = 1);
     void RefreshForm();
     // Shows the window with the focus on the connect button when it is on, else on new.
     void ShowAndFocus();

@@ -8,6 +8,7 @@
 
 #include "app/basMainService.h"
 #include "forms/frmMainModel.h"
+#include "forms/frmNewAccountsModel.h"
 #include "launch/launch_support.h"
 #include "store/LiveAccounts.h"
 #include "support/answering_prompt.h"
@@ -88,16 +89,16 @@ TEST_F(MainModelTest, ButtonStatesMomentByMoment) {
          {},
          [](frmMainModel&) {},
          {false, false, false, false, false, false}},
-        {"rebuild, nothing checked",
+        {"rebuild, nothing checked: row 1 selected",
          3,
          {},
          [](frmMainModel&) {},
-         {false, false, false, false, false, false}},
-        {"rebuild, one checked",
+         {false, true, false, true, false, true}},
+        {"rebuild, one checked: row 1 selected",
          3,
          {3},
          [](frmMainModel&) {},
-         {true, false, false, false, false, false}},
+         {true, true, false, true, false, true}},
         {"release over row 1",
          3,
          {},
@@ -126,14 +127,14 @@ TEST_F(MainModelTest, ButtonStatesMomentByMoment) {
              m.lvAccounts_MouseDown(0, MouseButton::kLeft);
          },
          {false, false, false, false, false, false}},
-        {"release over empty space keeps connect",
+        {"release over empty space clears the selection and connect with it",
          3,
          {},
          [](frmMainModel& m) {
              m.lvAccounts_MouseUp(2, MouseButton::kLeft);
              m.lvAccounts_MouseUp(0, MouseButton::kLeft);
          },
-         {true, false, false, false, false, false}},
+         {false, false, false, false, false, false}},
         {"the keyboard moves the selection",
          3,
          {},
@@ -142,19 +143,19 @@ TEST_F(MainModelTest, ButtonStatesMomentByMoment) {
              m.lvAccounts_SelectionChanged(3);
          },
          {true, true, true, false, true, false}},
-        {"a tick turns connect on and clears the selection",
+        {"a tick turns connect on and selects the ticked row",
          3,
          {},
          [](frmMainModel& m) {
              m.lvAccounts_MouseUp(2, MouseButton::kLeft);
              m.lvAccounts_ItemCheck(1, true);
          },
-         {true, false, false, false, false, false}},
+         {true, true, false, true, false, true}},
         {"the last tick taken off",
          3,
          {2},
          [](frmMainModel& m) { m.lvAccounts_ItemCheck(2, false); },
-         {false, false, false, false, false, false}},
+         {false, true, true, true, true, true}},
         {"the slide out",
          3,
          {1},
@@ -163,7 +164,7 @@ TEST_F(MainModelTest, ButtonStatesMomentByMoment) {
              while (m.SlideStep()) {
              }
          },
-         {false, false, false, false, false, false}},
+         {false, true, false, true, false, true}},
         {"the slide back",
          3,
          {},
@@ -174,7 +175,19 @@ TEST_F(MainModelTest, ButtonStatesMomentByMoment) {
                  }
              }
          },
-         {true, false, false, false, false, false}},
+         {true, true, false, true, false, true}},
+        {"the slide back without a selected row",
+         3,
+         {},
+         [](frmMainModel& m) {
+             m.lvAccounts_MouseDown(0, MouseButton::kLeft);
+             for (int i = 0; i < 2; ++i) {
+                 m.cmdOption_Click();
+                 while (m.SlideStep()) {
+                 }
+             }
+         },
+         {false, false, false, false, false, false}},
         {"a rebuild asked to keep row 2",
          3,
          {},
@@ -237,8 +250,9 @@ TEST_F(MainModelTest, MovesFromTheButtonsAndTheMenuKeepTheMovedAccountSelected) 
     EXPECT_EQ(Titles(), u"a2 a1 a3 a4 ");
     EXPECT_EQ(model_.SelectedRow, 3);
 
-    // Without a selection (a tick cleared it) the moves and the removal do nothing.
-    model_.lvAccounts_ItemCheck(1, true);
+    // Without a selection (a press on empty space cleared it) the moves and the removal do
+    // nothing.
+    model_.lvAccounts_MouseDown(0, MouseButton::kLeft);
     model_.cmdUp_Click();
     model_.cmdDown_Click();
     model_.cmdRemove_Click();
@@ -246,7 +260,7 @@ TEST_F(MainModelTest, MovesFromTheButtonsAndTheMenuKeepTheMovedAccountSelected) 
     EXPECT_TRUE(prompt_.asked.empty());
 }
 
-TEST_F(MainModelTest, RemoveAsksFirstAndLeavesNothingSelected) {
+TEST_F(MainModelTest, RemoveAsksFirstAndRemovesTheSelectedAccountWithItsFile) {
     Fill(3);
     testing::WriteBytes(p_.profiles / "a2.rdp", "x");
     model_.lvAccounts_MouseUp(2, MouseButton::kLeft);
@@ -264,12 +278,132 @@ TEST_F(MainModelTest, RemoveAsksFirstAndLeavesNothingSelected) {
     model_.mnuRemove_Click();
     EXPECT_EQ(Titles(), u"a1 a3 ");
     EXPECT_FALSE(fs::exists(p_.profiles / "a2.rdp"));
-    EXPECT_EQ(model_.SelectedRow, 0);
-    EXPECT_EQ(Now(), (States{false, false, false, false, false, false}));
+    EXPECT_EQ(prompt_.asked.size(), 2u);
 
-    // A second removal right away has nothing to act on: account 1 is not taken instead.
+    // Without a selected row there is nothing to act on: account 1 is not taken instead.
+    model_.lvAccounts_MouseDown(0, MouseButton::kLeft);
     model_.cmdRemove_Click();
     EXPECT_EQ(Titles(), u"a1 a3 ");
+    EXPECT_EQ(prompt_.asked.size(), 2u) << "nothing to confirm";
+}
+
+// Connect starts the selected account, so it is never on without a selected row: each rebuild
+// selects the row the event leaves the user on, and where there is none, connect is off.
+TEST_F(MainModelTest, AfterEveryRebuildARowIsSelectedOrConnectIsOff) {
+    struct Case {
+        const char* event;
+        int accounts;
+        std::vector<int> checked;
+        std::function<void(frmMainModel&, clsAccounts&, Prompt&, const Clock&)> act;
+        const char16_t* selected;  // the selected account's title; nullptr: no row selected
+        bool connection;
+    };
+    using Act = std::function<void(frmMainModel&, clsAccounts&, Prompt&, const Clock&)>;
+    const Act nothing = [](frmMainModel&, clsAccounts&, Prompt&, const Clock&) {};
+    const auto removeRow = [](std::int16_t row) -> Act {
+        return [row](frmMainModel& m, clsAccounts&, Prompt&, const Clock&) {
+            m.lvAccounts_MouseUp(row, MouseButton::kLeft);
+            m.cmdRemove_Click();
+        };
+    };
+    const Case cases[] = {
+        {"start-up with a ticked account", 3, {2}, nothing, u"a1", true},
+        {"start-up without a ticked account", 3, {}, nothing, u"a1", false},
+        {"start-up with an empty list", 0, {}, nothing, nullptr, false},
+        {"a tick on row 3 after picking row 1",
+         3,
+         {},
+         [](frmMainModel& m, clsAccounts&, Prompt&, const Clock&) {
+             m.lvAccounts_MouseUp(1, MouseButton::kLeft);
+             m.lvAccounts_ItemCheck(3, true);
+         },
+         u"a3",
+         true},
+        {"the last tick taken off",
+         3,
+         {3},
+         [](frmMainModel& m, clsAccounts&, Prompt&, const Clock&) {
+             m.lvAccounts_ItemCheck(3, false);
+         },
+         u"a3",
+         false},
+        {"remove the first", 3, {1, 2, 3}, removeRow(1), u"a2", true},
+        {"remove the middle", 3, {1, 2, 3}, removeRow(2), u"a3", true},
+        {"remove the last", 3, {1, 2, 3}, removeRow(3), u"a2", true},
+        {"remove the only", 1, {1}, removeRow(1), nullptr, false},
+        {"the selection cleared (Ctrl+click)",
+         3,
+         {1, 2, 3},
+         [](frmMainModel& m, clsAccounts&, Prompt&, const Clock&) {
+             m.lvAccounts_SelectionChanged(0);
+         },
+         nullptr,
+         false},
+        {"edit row 2",
+         3,
+         {1},
+         [](frmMainModel& m, clsAccounts& store, Prompt& prompt, const Clock& clock) {
+             m.lvAccounts_MouseUp(2, MouseButton::kLeft);
+             frmNewAccountsModel editor(store);
+             editor.Form_Load();
+             editor.FillFromAccount(m.SelectedRow);
+             editor.txtTitle.Text = u"edited";
+             ASSERT_TRUE(editor.cmdOK_Click(prompt, clock));
+             m.RefreshAccounts(*RowAfterEditor(2, editor.SavedPosition));
+         },
+         u"edited",
+         true},
+        {"move row 2 down",
+         3,
+         {1},
+         [](frmMainModel& m, clsAccounts&, Prompt&, const Clock&) {
+             m.lvAccounts_MouseUp(2, MouseButton::kLeft);
+             m.cmdDown_Click();
+         },
+         u"a2",
+         true},
+        {"move row 2 up from the menu",
+         3,
+         {1},
+         [](frmMainModel& m, clsAccounts&, Prompt&, const Clock&) {
+             m.lvAccounts_MouseUp(2, MouseButton::kLeft);
+             m.mnuUpMove_Click();
+         },
+         u"a2",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        testing::Profile p;
+        AnsweringPrompt prompt;
+        prompt.answers = {PromptAnswer::kYes};
+        LaunchHost host(p.accounts, prompt, later_, processes_, clock_);
+        frmMainModel m(host);
+        for (int i = 1; i <= c.accounts; ++i) {
+            AccountSpec a;
+            a.title = u"a" + basMainService::NumberText(i);
+            a.address = u"10.0.0." + basMainService::NumberText(i);
+            AddAccount(p.accounts, a);
+        }
+        for (const int r : c.checked) {
+            p.accounts.UpdateChecked(static_cast<std::int16_t>(r), true);
+        }
+        m.Form_Load();
+        m.RefreshAccounts();  // start-up
+        c.act(m, p.accounts, prompt, clock_);
+        if (c.selected == nullptr) {
+            EXPECT_EQ(m.SelectedRow, 0);
+        } else {
+            ASSERT_GE(m.SelectedRow, 1);
+            ASSERT_LE(m.SelectedRow, p.accounts.TotalAccounts());
+            EXPECT_EQ(testing::Utf8(p.accounts.GetTitleByPosition(m.SelectedRow)),
+                      testing::Utf8(c.selected));
+        }
+        EXPECT_EQ(m.cmdConnection.Enabled, c.connection);
+        // The selection buttons follow the selected row.
+        EXPECT_EQ(m.cmdModify.Enabled, m.SelectedRow != 0);
+        EXPECT_EQ(m.cmdRemove.Enabled, m.SelectedRow != 0);
+    }
 }
 
 TEST_F(MainModelTest, TheSlideTakes31StepsEachWayAndSwapsTheCaptions) {
@@ -353,6 +487,7 @@ TEST_F(MainModelTest, TheAccountMenuOpensOverARowOnlyAndSavingRdpFilesFollowsThe
 
 TEST_F(MainModelTest, DoubleClickStartsOrOpensTheProperties) {
     Fill(2);
+    model_.lvAccounts_SelectionChanged(0);
     EXPECT_EQ(model_.lvAccounts_DblClick(), MainCommand::kNone);  // no row selected
     EXPECT_TRUE(processes_.starts.empty());
     model_.lvAccounts_MouseUp(2, MouseButton::kLeft);

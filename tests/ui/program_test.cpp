@@ -244,6 +244,33 @@ TEST(ProgramTest, EachTypeShowsItsIconAndAnUnknownFlagAFallback) {
               QStringLiteral("连接名称"));
 }
 
+// The rows the list shows selected, counted from 0.
+QList<int> SelectedRows(const QTreeView* list) {
+    QList<int> rows;
+    for (const QModelIndex& index : list->selectionModel()->selectedRows()) {
+        rows.append(index.row());
+    }
+    return rows;
+}
+
+// Start-up focuses connect when an account is ticked; the row it starts is in view, selected.
+TEST(ProgramTest, StartUpSelectsRow1WhereConnectIsFocused) {
+    for (const bool ticked : {true, false}) {
+        SCOPED_TRACE(ticked);
+        ProgramFolder f;
+        f.Save({{u"一号", u"10.0.0.1"}, {u"二号", u"10.0.0.2", 0, 0, ticked}});
+        AnsweringPrompt prompt;
+        Program program(f.folder, prompt);
+        ASSERT_EQ(program.Run(), Program::Start::kRunning);
+        frmMain* main = program.main();
+        EXPECT_EQ(SelectedRows(main->ui()->lvAccounts), QList<int>{0});
+        EXPECT_EQ(main->ui()->cmdConnection->isEnabled(), ticked);
+        EXPECT_TRUE(main->ui()->cmdModify->isEnabled());
+        EXPECT_EQ(main->focusWidget(),
+                  ticked ? main->ui()->cmdConnection : main->ui()->cmdNewAccounts);
+    }
+}
+
 TEST(ProgramTest, TickMoveAndRemoveWithClicksThenCloseSaves) {
     ProgramFolder f;
     f.Save(ThreeAccounts());
@@ -262,7 +289,8 @@ TEST(ProgramTest, TickMoveAndRemoveWithClicksThenCloseSaves) {
     EXPECT_TRUE(main->ui()->cmdRemove->isEnabled());
     QTest::keyClick(list, Qt::Key_Space);
     EXPECT_TRUE(main->ui()->cmdConnection->isEnabled());
-    EXPECT_FALSE(main->ui()->cmdRemove->isEnabled()) << "a tick clears the selection";
+    EXPECT_EQ(SelectedRows(list), QList<int>{1}) << "the ticked row stays selected";
+    EXPECT_TRUE(main->ui()->cmdRemove->isEnabled());
 
     // "三号" up to the top, in two clicks of the up button; it stays selected.
     clickRow(3);
@@ -279,7 +307,8 @@ TEST(ProgramTest, TickMoveAndRemoveWithClicksThenCloseSaves) {
     ASSERT_EQ(prompt.asked.size(), 1u);
     EXPECT_EQ(prompt.asked[0].text, u"确认要删除该账号吗？");
     EXPECT_EQ(list->model()->rowCount(), 2);
-    EXPECT_FALSE(main->ui()->cmdRemove->isEnabled()) << "nothing selected after a removal";
+    EXPECT_EQ(SelectedRows(list), QList<int>{1}) << "the removed one was last: the new last";
+    EXPECT_TRUE(main->ui()->cmdConnection->isEnabled()) << "it starts the ticked 二号";
 
     // A right click on empty space opens no menu and leaves the buttons off.
     QTest::mouseClick(list->viewport(), Qt::RightButton, {},
