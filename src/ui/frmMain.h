@@ -98,6 +98,8 @@ class frmMain final : public QWidget {
     void Do(forms::MainCommand command, QPoint at);
     void SelectRow(std::int16_t row);
     std::int16_t RowAt(QPoint viewportPos) const;
+    // Whether a point of the window is its background, where the tool menu pops up.
+    bool OnBackground(QPoint pos) const;
     // Runs a dialog of this window modally; its messages and file dialogs belong to it.
     int RunDialog(QDialog& dialog, forms::MainDialog kind);
     // The account editor: empty for row 0, else on the account at that row.

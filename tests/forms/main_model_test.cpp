@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/Installation.h"
 #include "app/basMainService.h"
+#include "forms/frmEncryptionModel.h"
 #include "forms/frmMainModel.h"
 #include "forms/frmNewAccountsModel.h"
+#include "launch/clsCryptData.h"
 #include "launch/launch_support.h"
 #include "store/LiveAccounts.h"
 #include "support/answering_prompt.h"
@@ -452,6 +455,12 @@ TEST_F(MainModelTest, TheToolMenuFromTheWindowAndFromTheTray) {
     EXPECT_FALSE(model_.menu.mnuExit.Enabled);
     EXPECT_EQ(model_.stMinSysTray_MouseDown(MouseButton::kLeft), MainCommand::kRestore);
     EXPECT_EQ(model_.stMinSysTray_MouseDown(MouseButton::kMiddle), MainCommand::kNone);
+    // A dialog of the window is up: no second one through the tray's menu, but the icon still
+    // brings the window back.
+    for (const MainDialog open : {MainDialog::kEncryption, MainDialog::kEditor}) {
+        EXPECT_EQ(model_.stMinSysTray_MouseDown(MouseButton::kRight, open), MainCommand::kNone);
+        EXPECT_EQ(model_.stMinSysTray_MouseDown(MouseButton::kLeft, open), MainCommand::kRestore);
+    }
 
     // Hiding into the tray: only with the setting on, and only where the tray can show it.
     EXPECT_FALSE(model_.HidesToTray(true));
@@ -537,17 +546,103 @@ TEST_F(MainModelTest, ACommitThatFailedIsAskedAboutBeforeTheProgramEnds) {
 
 TEST(HelpFileTest, TheFirstCandidateThatExists) {
     testing::TempDir dir;
-    const std::u16string folder = platform::FromNativePath(dir.path());
-    const auto in = [&](const char* name) { return platform::FromNativePath(dir.path() / name); };
+    const std::u16string folder = platform::FromNativePath(dir.path() / "bin");
+    fs::create_directories(dir.path() / "bin");
+    const auto in = [&](const char* name) {
+        return platform::FromNativePath(dir.path() / "bin" / name);
+    };
     const std::u16string windir = u"C:\\Windows";
-    // Nothing there: the Windows folder's, unchecked.
-    EXPECT_EQ(HelpFile(folder, windir), u"C:\\Windows\\mstsc.chm");
-    testing::WriteBytes(dir.path() / "help.html", "<p>");
+    const std::u16string installed =
+        platform::FromNativePath(dir.path() / "share" / "quillona" / "help.html");
+    EXPECT_EQ(InstalledHelpPage(folder), installed);
+    // Nothing there: Windows takes the Windows folder's, unchecked; elsewhere there is none.
+    if (platform::DefaultPathStyle() == platform::PathStyle::kWindows) {
+        EXPECT_EQ(HelpFile(folder, windir), u"C:\\Windows\\mstsc.chm");
+    } else {
+        EXPECT_EQ(HelpFile(folder, windir), std::nullopt);
+    }
+    // Installed: the share folder beside bin.
+    fs::create_directories(dir.path() / "share" / "quillona");
+    testing::WriteBytes(dir.path() / "share" / "quillona" / "help.html", "<p>");
+    EXPECT_EQ(HelpFile(folder, windir), installed);
+    testing::WriteBytes(dir.path() / "bin" / "help.html", "<p>");
     EXPECT_EQ(HelpFile(folder, windir), in("help.html"));
-    testing::WriteBytes(dir.path() / "mstsc.chm", "");
+    testing::WriteBytes(dir.path() / "bin" / "mstsc.chm", "");
     EXPECT_EQ(HelpFile(folder, windir), in("mstsc.chm"));
-    testing::WriteBytes(dir.path() / "help.chm", "");
+    testing::WriteBytes(dir.path() / "bin" / "help.chm", "");
     EXPECT_EQ(HelpFile(folder, windir), in("help.chm"));
+}
+
+TEST(HelpFileTest, TheInstalledPageIsInTheShareFolderBesideBin) {
+    using platform::PathStyle;
+    struct Case {
+        const char16_t* folder;
+        PathStyle style;
+        const char16_t* page;
+    } cases[] = {
+        {u"/usr/bin", PathStyle::kPosix, u"/usr/share/quillona/help.html"},
+        {u"/opt/q/bin/", PathStyle::kPosix, u"/opt/q/share/quillona/help.html"},
+        {u"/bin", PathStyle::kPosix, u"/share/quillona/help.html"},
+        {u"C:\\Q\\bin", PathStyle::kWindows, u"C:\\Q\\share\\quillona\\help.html"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(testing::Utf8(InstalledHelpPage(c.folder, c.style)), testing::Utf8(c.page));
+    }
+}
+
+TEST_F(MainModelTest, HelpOpensTheFileFoundOrSaysWhereItLooked) {
+    testing::TempDir dir;
+    fs::create_directories(dir.path() / "bin");
+    const std::u16string folder = platform::FromNativePath(dir.path() / "bin");
+    if (platform::DefaultPathStyle() == platform::PathStyle::kPosix) {
+        EXPECT_EQ(model_.cmdHelp_Click(folder, u""), MainCommand::kNone);
+        ASSERT_EQ(prompt_.asked.size(), 1u);
+        EXPECT_EQ(testing::Utf8(prompt_.asked[0].text),
+                  testing::Utf8(
+                      u"找不到帮助文件：" +
+                      platform::FromNativePath(dir.path() / "share" / "quillona" / "help.html")));
+    } else {
+        EXPECT_EQ(model_.cmdHelp_Click(folder, u"C:\\Windows"), MainCommand::kOpenHelp);
+        EXPECT_EQ(model_.HelpPath, u"C:\\Windows\\mstsc.chm");
+        EXPECT_TRUE(prompt_.asked.empty());
+    }
+    testing::WriteBytes(dir.path() / "bin" / "help.html", "<p>");
+    prompt_.asked.clear();
+    EXPECT_EQ(model_.cmdHelp_Click(folder, u""), MainCommand::kOpenHelp);
+    EXPECT_EQ(model_.HelpPath, platform::FromNativePath(dir.path() / "bin" / "help.html"));
+    EXPECT_TRUE(prompt_.asked.empty());
+}
+
+// The encryption window's bare file names ("files.txt", "files.dat") go where the accounts go:
+// beside a program of its own, into the user's data folder when the program is installed.
+TEST(DataFolderTest, TheEncryptionWindowsFilesGoWhereProfilesIs) {
+    testing::TempDir dir;
+    const std::u16string program = platform::FromNativePath(dir.path() / "bin");
+    const std::u16string userData = platform::FromNativePath(dir.path() / "home" / "data");
+    struct Case {
+        const char* layout;
+        bool installed, writable;
+        std::filesystem::path folder;
+    } cases[] = {
+        {"a copy of its own", false, true, dir.path() / "bin"},
+        {"installed", true, false, dir.path() / "home" / "data" / "quillona"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        clsAccounts store(ChooseProfileFolder(program, false, c.installed, c.writable, userData));
+        AnsweringPrompt prompt;
+        testing::QueuedWork later;
+        LaunchHost host(store, prompt, later);
+        const frmMainModel main(host);
+        clsAES aes;
+        clsCryptData crypt;
+        frmEncryptionModel window(store.Settings(), main.DataFolder(), aes, crypt);
+        window.Form_Load();
+        EXPECT_EQ(testing::Utf8(window.InputPath()),
+                  testing::Utf8(platform::FromNativePath(c.folder / "files.txt")));
+        EXPECT_EQ(testing::Utf8(window.OutputPath()),
+                  testing::Utf8(platform::FromNativePath(c.folder / "files.dat")));
+    }
 }
 
 TEST(SmallIconTest, TypeAndFlagGiveTheListIcon) {

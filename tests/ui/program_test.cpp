@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTreeView>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 
 #include "forms/frmMainModel.h"
 #include "support/temp_dir.h"
@@ -73,6 +77,9 @@ TEST(ProgramTest, TheGateComesFirstAndTheRightPasswordOpensTheLoadedWindow) {
     EXPECT_EQ(program.main()->ui()->lvAccounts->model()->rowCount(), 3) << "loaded while hidden";
     EXPECT_FALSE(gate->windowFlags() & Qt::WindowCloseButtonHint) << "no close button";
     EXPECT_EQ(gate->ui()->txtPassword->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(gate->ui()->txtPassword->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter,
+                                                          nullptr, gate->ui()->txtPassword),
+              '*');
 
     QTest::keyClicks(gate->ui()->txtPassword, QStringLiteral("secret"));
     QTest::keyClick(gate->ui()->txtPassword, Qt::Key_Return);
@@ -324,6 +331,79 @@ TEST(ProgramTest, TickMoveAndRemoveWithClicksThenCloseSaves) {
     EXPECT_EQ(back.GetTitleByPosition(2), u"二号");
     EXPECT_FALSE(back.GetCheckedByPosition(1));
     EXPECT_TRUE(back.GetCheckedByPosition(2));
+}
+
+// Without a notification area (Qt's offscreen platform has none) the menu's 最小化到托盘 only
+// minimises: a hidden window would have no icon and no task bar entry to come back by.
+TEST(ProgramTest, MinimisingToTheTrayFromTheMenuWithoutATrayKeepsTheWindowReachable) {
+    ASSERT_FALSE(cSysTray::Available()) << "this test needs a display without a tray";
+    ProgramFolder f;
+    f.Save(ThreeAccounts());
+    AnsweringPrompt prompt;
+    Program program(f.folder, prompt);
+    ASSERT_EQ(program.Run(), Program::Start::kRunning);
+    frmMain* main = program.main();
+    main->menus().mnuMinimize->trigger();
+    QTest::qWait(50);
+    EXPECT_FALSE(main->isHidden());
+    EXPECT_TRUE(main->isMinimized());
+}
+
+// The help button on a program without its help page says where the page was looked for.
+TEST(ProgramTest, HelpWithoutAHelpPageSaysWhereItLooked) {
+    ProgramFolder f;
+    const fs::path bin = f.dir.path() / "bin";
+    fs::create_directories(bin);
+    AnsweringPrompt prompt;
+    Program program(platform::FromNativePath(bin), prompt);
+    ASSERT_EQ(program.Run(), Program::Start::kRunning);
+    QTest::mouseClick(program.main()->ui()->cmdHelp, Qt::LeftButton);
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(
+        testing::Utf8(prompt.asked[0].text),
+        testing::Utf8(u"找不到帮助文件：" +
+                      platform::FromNativePath(f.dir.path() / "share" / "quillona" / "help.html")));
+}
+
+// The tool menu pops up on the window's own background, not on its controls: the list panel's
+// frame and the banner keep a right click to themselves.
+TEST(ProgramTest, TheToolMenuPopsUpOnTheBackgroundOnly) {
+    ProgramFolder f;
+    f.Save(ThreeAccounts());
+    AnsweringPrompt prompt;
+    Program program(f.folder, prompt);
+    ASSERT_EQ(program.Run(), Program::Start::kRunning);
+    frmMain* main = program.main();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    QMenu& menu = main->menus().mnuToolPopup;
+    // A point of the window where `target` is the control under the mouse.
+    const auto spotOf = [&](auto isTarget) -> std::optional<QPoint> {
+        for (int y = 0; y < main->height(); y += 3) {
+            for (int x = 0; x < main->width(); x += 3) {
+                if (isTarget(main->childAt(x, y))) {
+                    return QPoint(x, y);
+                }
+            }
+        }
+        return std::nullopt;
+    };
+    const auto rightClick = [&](QPoint at) {
+        QWidget* under = main->childAt(at);
+        QWidget* target = under != nullptr ? under : main;
+        QTest::mouseClick(target, Qt::RightButton, {}, target->mapFrom(main, at));
+        const bool popped = menu.isVisible();
+        menu.hide();
+        return popped;
+    };
+    const auto frame = spotOf([&](QWidget* w) { return w == main->ui()->Frame1; });
+    const auto banner = spotOf([&](QWidget* w) { return w == main->ui()->Picture1; });
+    const auto background = spotOf(
+        [](QWidget* w) { return w == nullptr || w->metaObject() == &QWidget::staticMetaObject; });
+    ASSERT_TRUE(frame && banner && background);
+    EXPECT_FALSE(rightClick(*frame)) << "the list panel's frame";
+    EXPECT_FALSE(rightClick(*banner)) << "the banner";
+    EXPECT_TRUE(rightClick(*background)) << "the window's background";
+    EXPECT_FALSE(main->menus().mnuPopup.isVisible());
 }
 
 TEST(ProgramTest, TheOptionButtonSlidesThePanelsAndBack) {
