@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/frmMainModel.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "app/basMainService.h"
 #include "launch/basConnection.h"
+#include "platform/files.h"
 #include "store/LiveAccounts.h"
 #include "store/clsAccounts.h"
 
@@ -40,17 +44,37 @@ int SmallIcon(std::int16_t types, std::int16_t icons) {
     return index >= 1 && index <= 14 ? index : 0;
 }
 
-std::u16string HelpFile(std::u16string_view programFolder, std::u16string_view windir) {
+std::u16string InstalledHelpPage(std::u16string_view programFolder, platform::PathStyle style) {
+    std::u16string_view folder = programFolder;
+    const std::u16string_view separators = style == platform::PathStyle::kWindows ? u"\\/" : u"/";
+    while (folder.size() > 1 && separators.find(folder.back()) != std::u16string_view::npos) {
+        folder.remove_suffix(1);
+    }
+    const std::size_t last = folder.find_last_of(separators);
+    // The prefix the bin folder stands in (bin/..): "/usr" for "/usr/bin".
+    const std::u16string prefix = last == std::u16string_view::npos ? std::u16string(u"..")
+                                  : last == 0 ? std::u16string(folder.substr(0, 1))
+                                              : std::u16string(folder.substr(0, last));
+    return basMainService::ResolveAppPath(u"share\\quillona\\help.html", prefix, style);
+}
+
+std::optional<std::u16string> HelpFile(std::u16string_view programFolder,
+                                       std::u16string_view windir, platform::PathStyle style) {
     const std::u16string folder(programFolder);
-    // An installed program finds its page in the prefix's share folder (bin/../share/quillona).
-    for (const char16_t* name :
-         {u"\\help.chm", u"\\mstsc.chm", u"\\help.html", u"\\..\\share\\quillona\\help.html"}) {
-        const std::u16string candidate = basMainService::ResolveAppPath(name, folder);
+    for (const char16_t* name : {u"\\help.chm", u"\\mstsc.chm", u"\\help.html"}) {
+        const std::u16string candidate = basMainService::ResolveAppPath(name, folder, style);
         if (basMainService::PathExists(candidate)) {
             return candidate;
         }
     }
-    return std::u16string(windir) + u"\\mstsc.chm";
+    if (const std::u16string page = InstalledHelpPage(programFolder, style);
+        basMainService::PathExists(page)) {
+        return page;
+    }
+    if (style == platform::PathStyle::kWindows) {
+        return std::u16string(windir) + u"\\mstsc.chm";
+    }
+    return std::nullopt;  // no Windows folder to fall back on
 }
 
 frmMainModel::frmMainModel(LaunchHost& host)
@@ -146,6 +170,9 @@ void frmMainModel::ApplySelection() {
     const bool selected = HasSelection();
     cmdModify.Enabled = selected;
     cmdRemove.Enabled = selected;
+    if (!selected) {
+        cmdConnection.Enabled = false;  // with no row to start, the button would do nothing
+    }
     cmdUp.Enabled = selected && SelectedRow > 1;
     cmdDown.Enabled = selected && SelectedRow < store_.TotalAccounts();
     menu.mnuUpMove.Enabled = cmdUp.Enabled;
@@ -174,23 +201,22 @@ MainAction frmMainModel::lvAccounts_MouseUp(std::int16_t row, MouseButton button
         return MainCommand::kNone;
     }
     lvAccounts_SelectionChanged(row);
-    if (HasSelection()) {
-        cmdConnection.Enabled = true;
-    }
+    cmdConnection.Enabled = HasSelection();
     return HasSelection() && button == MouseButton::kRight ? MainCommand::kPopupAccountMenu
                                                            : MainCommand::kNone;
 }
 
 void frmMainModel::lvAccounts_ItemCheck(std::int16_t row, bool checked) {
-    lvAccounts_SelectionChanged(0);  // a tick is no pick: the selection is cleared
-    if (row >= 1 && row <= store_.TotalAccounts()) {
+    // The ticked account becomes the selected one: connect then starts what the user sees.
+    lvAccounts_SelectionChanged(row);
+    if (HasSelection()) {
         const CommitResult result = CommitOn(
             row, [checked](clsAccounts& s, std::int16_t at) { s.UpdateChecked(at, checked); });
         if (!result.Saved() || result.reloaded) {
-            RefreshAccounts(0);
+            FollowReload();  // the ticked account stays selected where the file has it
         }
     }
-    cmdConnection.Enabled = AnyChecked();
+    cmdConnection.Enabled = AnyChecked() && HasSelection();
 }
 
 MainAction frmMainModel::lvAccounts_DblClick() {
@@ -210,6 +236,18 @@ bool frmMainModel::cmdConnection_Click() {
 
 MainAction frmMainModel::cmdNewAccounts_Click() {
     return MainCommand::kOpenEditor;
+}
+
+MainAction frmMainModel::cmdHelp_Click(std::u16string_view programFolder,
+                                       std::u16string_view windir) {
+    if (std::optional<std::u16string> file = HelpFile(programFolder, windir)) {
+        HelpPath = std::move(*file);
+        return MainCommand::kOpenHelp;
+    }
+    HelpPath.clear();
+    prompt_.MessageBox(kNoHelpFile + InstalledHelpPage(programFolder), kAppTitle,
+                       PromptIcon::kError, PromptButtons::kOk);
+    return MainCommand::kNone;
 }
 
 MainAction frmMainModel::cmdModify_Click() {
@@ -233,12 +271,19 @@ MainAction frmMainModel::cmdRemove_Click() {
         return {};
     }
     basConnection::AccountRemoval removal;
-    const CommitResult result = CommitOn(
-        SelectedRow, [&removal](clsAccounts& s, std::int16_t at) { removal.Apply(s, at); });
-    if (result.Saved()) {
-        removal.Finish();
+    std::int16_t removedAt = 0;
+    const CommitResult result =
+        CommitOn(SelectedRow, [&removal, &removedAt](clsAccounts& s, std::int16_t at) {
+            removal.Apply(s, at);
+            removedAt = at;
+        });
+    if (!result.Saved()) {
+        FollowReload();  // nothing removed: the account stays selected where the file has it
+        return {MainCommand::kNone, true};
     }
-    RefreshAccounts(0);
+    removal.Finish();
+    // The account that took the removed one's place, or the new last one.
+    RefreshAccounts(std::min(removedAt, store_.TotalAccounts()));
     return {MainCommand::kNone, true};
 }
 
@@ -298,7 +343,7 @@ MainAction frmMainModel::cmdOption_Click() {
     } else {
         cmdOption.Caption = kOptionOut;
         cmdAdvanced.Caption = kAdvanced;
-        cmdConnection.Enabled = true;
+        cmdConnection.Enabled = HasSelection();
         slideDirection_ = 1;
     }
     return MainCommand::kStartSlide;
@@ -345,8 +390,8 @@ MainAction frmMainModel::Form_MouseDown(MouseButton button) {
     return MainCommand::kPopupToolMenu;
 }
 
-MainAction frmMainModel::stMinSysTray_MouseDown(MouseButton button) {
-    if (button == MouseButton::kRight) {
+MainAction frmMainModel::stMinSysTray_MouseDown(MouseButton button, MainDialog open) {
+    if (button == MouseButton::kRight && open == MainDialog::kNone) {
         menu.FromTray();
         return MainCommand::kPopupToolMenu;
     }
@@ -365,6 +410,14 @@ void frmMainModel::mnuDelRDP_Click() {
                            PromptButtons::kYesNo) == PromptAnswer::kYes) {
         basConnection::DeleteRdpFile(store_, SelectedRow);
     }
+}
+
+std::u16string frmMainModel::DataFolder() const {
+    std::filesystem::path profiles = platform::ToNativePath(store_.ProfileFolder());
+    if (!profiles.has_filename()) {
+        profiles = profiles.parent_path();  // a trailing separator
+    }
+    return platform::FromNativePath(profiles.parent_path());
 }
 
 bool frmMainModel::HidesToTray(bool trayAvailable) const {

@@ -5,9 +5,14 @@
 // after every handler, copies the controls' states from here.
 //
 // Unlike the program's first design, the selection buttons (modify, remove, up, down, and the
-// menu's two moves) always follow the row that is really selected, keyboard changes included:
-// a rebuild selects nothing unless asked to, a removal leaves nothing selected, and the moves
-// act only between the first and the last row.
+// menu's two moves) always follow the row that is really selected, keyboard changes included,
+// and the moves act only between the first and the last row.
+//
+// Connect is never on without a selected row, since it starts the selected account. So every
+// rebuild selects one: row 1 at start-up, the ticked account after a tick, the account acted on
+// after an edit or a move, and after a removal the account that took its place (the new last
+// one when the last was removed). Where no row can be selected (an empty list, the selected
+// account gone under another writer, a click on empty space) connect is off.
 #pragma once
 
 #include <array>
@@ -21,6 +26,7 @@
 #include "forms/AccountImporter.h"
 #include "forms/frmMenuModel.h"
 #include "launch/Launcher.h"
+#include "platform/path_style.h"
 #include "store/AccountRecord.h"
 #include "store/AccountsChange.h"
 
@@ -109,9 +115,16 @@ constexpr std::optional<std::int16_t> RowAfterEditor(std::int16_t shown,
 int SmallIcon(std::int16_t types, std::int16_t icons);
 
 // The help file the help button opens: help.chm in the program folder, else mstsc.chm there,
-// else the program's own help.html there or, installed, in ../share/quillona, else mstsc.chm
-// in the Windows folder (windir), unchecked.
-std::u16string HelpFile(std::u16string_view programFolder, std::u16string_view windir);
+// else the program's own help.html there or, installed, in share/quillona beside the program's
+// bin folder. Then, on Windows, mstsc.chm in the Windows folder (windir), unchecked; elsewhere
+// there is none.
+std::optional<std::u16string> HelpFile(std::u16string_view programFolder,
+                                       std::u16string_view windir,
+                                       platform::PathStyle style = platform::DefaultPathStyle());
+// The installed program's help page: share/quillona/help.html beside its bin folder.
+std::u16string InstalledHelpPage(std::u16string_view programFolder,
+                                 platform::PathStyle style = platform::DefaultPathStyle());
+inline constexpr char16_t kNoHelpFile[] = u"找不到帮助文件：";
 
 class frmMainModel {
   public:
@@ -127,9 +140,10 @@ class frmMainModel {
     frmMenuModel menu;             // the menu host's items
 
     void Form_Load();
-    // Rebuilds from the store: cmdConnection on exactly when an account is checked; `select`
-    // becomes the selected row (0, or a row that no longer exists: none).
-    void RefreshAccounts(std::int16_t select = 0);
+    // Rebuilds from the store: cmdConnection on exactly when an account is checked and a row is
+    // selected; `select` becomes the selected row (row 1 unless told; 0, or a row that no
+    // longer exists: none).
+    void RefreshAccounts(std::int16_t select = 1);
     void RefreshForm();
     // Whether the store was read again since the list was last rebuilt (another writer's
     // change came in with a commit or a reload).
@@ -153,6 +167,10 @@ class frmMainModel {
     // Starts the selected account; true when it started.
     bool cmdConnection_Click();
     MainAction cmdNewAccounts_Click();
+    // Finds the help file (HelpFile) into HelpPath and asks for it to be opened; when there is
+    // none, says so with the path it looked at last ("找不到帮助文件：" and the path).
+    MainAction cmdHelp_Click(std::u16string_view programFolder, std::u16string_view windir);
+    std::u16string HelpPath;
     MainAction cmdModify_Click();
     MainAction cmdRemove_Click();
     MainAction cmdUp_Click();
@@ -167,9 +185,12 @@ class frmMainModel {
     // ("保存账号文件失败：" and the reason, "是否仍然退出？").
     bool QueryClose();
 
-    // A right click on the window's background; a button pressed on the tray icon.
+    // A right click on the window's background; a button pressed on the tray icon. While a
+    // dialog of the window is up (`open`), the tray's menu waits for it, as the window's own
+    // controls do; the left button still restores the window, closing that dialog
+    // (RestoreCloses).
     MainAction Form_MouseDown(MouseButton button);
-    MainAction stMinSysTray_MouseDown(MouseButton button);
+    MainAction stMinSysTray_MouseDown(MouseButton button, MainDialog open = MainDialog::kNone);
 
     // The account menu's items (on the selected row) and the tool menu's.
     bool mnuConnection_Click() { return cmdConnection_Click(); }
@@ -192,6 +213,11 @@ class frmMainModel {
     // rebuilds its list and shows DropReport.
     MainAction Form_DragDrop(const std::vector<std::u16string>& files);
     ImportMessage DropReport;
+
+    // The folder bare file names of the encryption window resolve into: the one that holds
+    // Profiles, so beside the program for a copy of its own, in the user's data folder when the
+    // program is installed (and its own folder is not the user's to write).
+    std::u16string DataFolder() const;
 
     // Whether a minimise hides the window into the notification area: with IsMinSysTray on,
     // and only when the notification area can show the icon (else the window would be lost).

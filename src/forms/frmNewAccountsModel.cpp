@@ -118,8 +118,12 @@ void frmNewAccountsModel::ApplyType(bool fillDefaults) {
 }
 
 void frmNewAccountsModel::chkScreen_Click() {
-    txtDesktopWidth.Enabled = !chkScreen.Value;
-    txtDesktopHeight.Enabled = !chkScreen.Value;
+    // The desktop size belongs to Remote Desktop accounts alone: for the other types the boxes
+    // stay off whatever the box says (modify mode sets it from the stored screen mode).
+    const int code = cmLinkType.ListIndex;
+    const bool remoteDesktop = code < kTypeWeb || code > kTypeQQGame;
+    txtDesktopWidth.Enabled = remoteDesktop && !chkScreen.Value;
+    txtDesktopHeight.Enabled = remoteDesktop && !chkScreen.Value;
 }
 
 bool frmNewAccountsModel::SizeBoxKeyAccepted(char16_t key) {

@@ -24,6 +24,9 @@ frmLogin::frmLogin(const Settings& settings, Prompt& prompt, const QIcon& icon, 
     RemoveSystemMenuItems(this, {false, false, false, false, false, true, true});
     connect(ui_->cmdOK, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
     connect(ui_->cmdExit, &QPushButton::clicked, this, &frmLogin::cmdExit_Click);
+    // The password shows as "*", as in the program's other password boxes.
+    ui_->txtPassword->setStyleSheet(ui_->txtPassword->styleSheet() +
+                                    QStringLiteral("lineedit-password-character: 42;"));
     ui_->txtPassword->installEventFilter(this);
     ui_->txtPassword->setFocus();
 }

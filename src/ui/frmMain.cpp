@@ -411,7 +411,7 @@ void frmMain::Do(forms::MainCommand command, QPoint at) {
             OpenAdvanced();
             break;
         case MainCommand::kOpenEncryption: {
-            frmEncryption window(host_.accounts.Settings(), programFolder_, aes_, prompt_,
+            frmEncryption window(host_.accounts.Settings(), model_.DataFolder(), aes_, prompt_,
                                  *filePicker_, windowIcon(), this);
             RunDialog(window, forms::MainDialog::kEncryption);
             break;
@@ -422,8 +422,7 @@ void frmMain::Do(forms::MainCommand command, QPoint at) {
             break;
         }
         case MainCommand::kOpenHelp:
-            basMainService::OpenWithShell(
-                forms::HelpFile(programFolder_, qEnvironmentVariable("windir").toStdU16String()));
+            basMainService::OpenWithShell(model_.HelpPath);
             break;
         case MainCommand::kOpenHomePage:
             basMainService::OpenWithShell(forms::kHomePage);
@@ -459,6 +458,9 @@ int frmMain::RunDialog(QDialog& dialog, forms::MainDialog kind) {
     fileDialog_.SetOwner(&dialog);
     openDialog_ = &dialog;
     openKind_ = kind;
+    // Modal to this window alone: the tray icon, which is a window of its own, still answers
+    // while the dialog is up, so that a click on it can restore the window (Restore).
+    dialog.setWindowModality(Qt::WindowModal);
     const int result = dialog.exec();
     openDialog_ = nullptr;
     openKind_ = forms::MainDialog::kNone;
@@ -513,7 +515,7 @@ void frmMain::MinimizeToTray() {
     }
     SavePlace();
     tray_.InTray(true);
-    if (tray_.Shown() || cSysTray::Available()) {
+    if (cSysTray::Available()) {
         hide();
     } else {
         showMinimized();  // without a notification area the window would be out of reach
@@ -553,7 +555,7 @@ void frmMain::cmdDown_Click() {
     Follow(model_.cmdDown_Click());
 }
 void frmMain::cmdHelp_Click() {
-    Follow(forms::MainCommand::kOpenHelp);
+    Follow(model_.cmdHelp_Click(programFolder_, qEnvironmentVariable("windir").toStdU16String()));
 }
 void frmMain::cmdAbout_Click() {
     Follow(forms::MainCommand::kOpenAbout);
@@ -589,7 +591,7 @@ void frmMain::lvAccounts_SelectionChanged() {
 
 void frmMain::stMinSysTray_MouseDown(int button, int) {
     // The tray control raises its events with the mouse event codes.
-    Follow(model_.stMinSysTray_MouseDown(static_cast<forms::MouseButton>(button)));
+    Follow(model_.stMinSysTray_MouseDown(static_cast<forms::MouseButton>(button), openKind_));
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
@@ -636,8 +638,20 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+bool frmMain::OnBackground(QPoint pos) const {
+    // Presses that a control leaves unhandled come up to the window too: the background is
+    // only the window itself and the bare containers that lay it out, not the panels' frames,
+    // the banner or any other control.
+    for (const QWidget* w = childAt(pos); w != nullptr && w != this; w = w->parentWidget()) {
+        if (w->metaObject() != &QWidget::staticMetaObject) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void frmMain::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::RightButton) {
+    if (event->button() == Qt::RightButton && OnBackground(event->position().toPoint())) {
         Follow(model_.Form_MouseDown(forms::MouseButton::kRight),
                event->globalPosition().toPoint());
     }

@@ -39,7 +39,8 @@ class frmMain final : public QWidget {
 
     // The store has been read (after the window was built): its settings take effect.
     void AccountsLoaded();
-    void RefreshAccounts(std::int16_t select = 0);
+    // Rebuilds the list with `select` as its selected row (row 1 unless told; 0: none).
+    void RefreshAccounts(std::int16_t select = 1);
     void RefreshForm();
     // Shows the window with the focus on the connect button when it is on, else on new.
     void ShowAndFocus();
@@ -105,6 +106,8 @@ class frmMain final : public QWidget {
     void Do(forms::MainCommand command, QPoint at);
     void SelectRow(std::int16_t row);
     std::int16_t RowAt(QPoint viewportPos) const;
+    // Whether a point of the window is its background, where the tool menu pops up.
+    bool OnBackground(QPoint pos) const;
     // Runs a dialog of this window modally; its messages and file dialogs belong to it.
     int RunDialog(QDialog& dialog, forms::MainDialog kind);
     // The account editor: empty for row 0, else on the account at that row.

@@ -558,7 +558,7 @@ void frmMain::Do(forms::MainCommand command, POINT at) {
             break;
         case MainCommand::kOpenEncryption:
             openDialog_ = forms::MainDialog::kEncryption;
-            ShowEncryption(window_, {host_.accounts.Settings(), programFolder_, aes_, prompt_,
+            ShowEncryption(window_, {host_.accounts.Settings(), model_.DataFolder(), aes_, prompt_,
                                      *filePicker_, icon_});
             openDialog_ = forms::MainDialog::kNone;
             break;
@@ -567,12 +567,9 @@ void frmMain::Do(forms::MainCommand command, POINT at) {
             ShowAbout(window_, host_.accounts.Settings().IsWindowTop);
             openDialog_ = forms::MainDialog::kNone;
             break;
-        case MainCommand::kOpenHelp: {
-            const wchar_t* windir = _wgetenv(L"windir");
-            basMainService::OpenWithShell(
-                forms::HelpFile(programFolder_, windir != nullptr ? U(windir) : u""));
+        case MainCommand::kOpenHelp:
+            basMainService::OpenWithShell(model_.HelpPath);
             break;
-        }
         case MainCommand::kOpenHomePage:
             basMainService::OpenWithShell(forms::kHomePage);
             break;
@@ -654,9 +651,11 @@ void frmMain::Command(int id) {
         case IDM_mnuDownMove:
             Follow(model_.mnuDownMove_Click());
             break;
-        case IDC_cmdHelp:
-            Follow(forms::MainCommand::kOpenHelp);
+        case IDC_cmdHelp: {
+            const wchar_t* windir = _wgetenv(L"windir");
+            Follow(model_.cmdHelp_Click(programFolder_, windir != nullptr ? U(windir) : u""));
             break;
+        }
         case IDC_cmdAbout:
             Follow(forms::MainCommand::kOpenAbout);
             break;

@@ -42,7 +42,8 @@ class frmMain {
     HWND ToolsPanelWindow() const { return tools_->hwnd(); }
     HICON Icon() const { return icon_; }
 
-    void RefreshAccounts(std::int16_t select = 0);
+    // Rebuilds the list with `select` as its selected row (row 1 unless told; 0: none).
+    void RefreshAccounts(std::int16_t select = 1);
     void RefreshForm();
     // Shows the window with the focus on the connect button when it is on, else on new.
     void ShowAndFocus();

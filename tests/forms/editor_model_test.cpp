@@ -127,6 +127,37 @@ TEST_F(EditorModelTest, FullScreenDisablesTheSizeBoxesUntilRemoteDesktopIsChosen
     EXPECT_TRUE(editor_.chkScreen.Value);
 }
 
+// Modify mode opens the size boxes exactly as add mode shows the type: only a Remote Desktop
+// account that is not full screen takes a size, whatever screen mode the others hold.
+TEST_F(EditorModelTest, ModifyModeOpensTheSizeBoxesOnlyForRemoteDesktop) {
+    struct Case {
+        std::int16_t types, screen;
+        bool size;
+    };
+    const Case cases[] = {
+        {kTypeRemoteDesktop, 1, true}, {kTypeRemoteDesktop, 2, false},
+        {kTypeWeb, 1, false},          {kTypeWeb, 2, false},
+        {kTypeQQ, 1, false},           {kTypeTM, 1, false},
+        {kTypeQQGame, 1, false},       {kTypeQQGame, 2, false},
+    };
+    std::int16_t position = 0;
+    for (const Case& c : cases) {
+        AccountSpec a;
+        a.title = u"t";
+        a.address = u"10.0.0.1";
+        a.types = c.types;
+        a.screen = c.screen;
+        AddAccount(p_.accounts, a);
+        ++position;
+        SCOPED_TRACE(::testing::Message() << "type " << c.types << ", screen " << c.screen);
+        editor_.Form_Load();
+        editor_.FillFromAccount(position);
+        editor_.Form_Activate();
+        EXPECT_EQ(editor_.txtDesktopWidth.Enabled, c.size);
+        EXPECT_EQ(editor_.txtDesktopHeight.Enabled, c.size);
+    }
+}
+
 TEST(EditorSizeBoxTest, KeysAndChangesKeepOnlyDigits) {
     for (const char16_t key : std::u16string(u"0123456789.\b")) {
         EXPECT_TRUE(frmNewAccountsModel::SizeBoxKeyAccepted(key)) << int(key);

@@ -178,6 +178,7 @@ TEST_F(LiveModelTest, AChangeFollowsItsAccountOrIsRefusedWhenItIsGone) {
 }
 
 TEST_F(LiveModelTest, TheSelectionFollowsItsAccountThroughAReload) {
+    model_.lvAccounts_ItemCheck(2, true);
     model_.lvAccounts_SelectionChanged(3);
     EXPECT_FALSE(model_.Form_FileChanged()) << "nothing changed on disk";
     Other([](clsAccounts& s) {
@@ -185,7 +186,7 @@ TEST_F(LiveModelTest, TheSelectionFollowsItsAccountThroughAReload) {
         AddAccount(s, Spec(u"y"));
     });
     EXPECT_TRUE(model_.Form_FileChanged());
-    EXPECT_EQ(Titles(p_.accounts), u"x2 x3 y");
+    EXPECT_EQ(Titles(p_.accounts), u"x2+ x3 y");
     EXPECT_EQ(model_.SelectedRow, 2) << "x3 stays selected";
     EXPECT_TRUE(model_.cmdUp.Enabled);
     EXPECT_FALSE(model_.Form_FileChanged()) << "read once";
@@ -194,6 +195,7 @@ TEST_F(LiveModelTest, TheSelectionFollowsItsAccountThroughAReload) {
     EXPECT_TRUE(model_.Form_FileChanged());
     EXPECT_EQ(model_.SelectedRow, 0) << "its account is gone";
     EXPECT_FALSE(model_.cmdRemove.Enabled);
+    EXPECT_FALSE(model_.cmdConnection.Enabled) << "x2 is ticked, but no row is there to start";
 }
 
 TEST_F(LiveModelTest, AnAdditionGoesAfterWhatTheFileHasNow) {

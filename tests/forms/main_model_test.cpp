@@ -6,8 +6,12 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/Installation.h"
 #include "app/basMainService.h"
+#include "forms/frmEncryptionModel.h"
 #include "forms/frmMainModel.h"
+#include "forms/frmNewAccountsModel.h"
+#include "launch/clsCryptData.h"
 #include "launch/launch_support.h"
 #include "store/LiveAccounts.h"
 #include "support/answering_prompt.h"
@@ -88,16 +92,16 @@ TEST_F(MainModelTest, ButtonStatesMomentByMoment) {
          {},
          [](frmMainModel&) {},
          {false, false, false, false, false, false}},
-        {"rebuild, nothing checked",
+        {"rebuild, nothing checked: row 1 selected",
          3,
          {},
          [](frmMainModel&) {},
-         {false, false, false, false, false, false}},
-        {"rebuild, one checked",
+         {false, true, false, true, false, true}},
+        {"rebuild, one checked: row 1 selected",
          3,
          {3},
          [](frmMainModel&) {},
-         {true, false, false, false, false, false}},
+         {true, true, false, true, false, true}},
         {"release over row 1",
          3,
          {},
@@ -126,14 +130,14 @@ TEST_F(MainModelTest, ButtonStatesMomentByMoment) {
              m.lvAccounts_MouseDown(0, MouseButton::kLeft);
          },
          {false, false, false, false, false, false}},
-        {"release over empty space keeps connect",
+        {"release over empty space clears the selection and connect with it",
          3,
          {},
          [](frmMainModel& m) {
              m.lvAccounts_MouseUp(2, MouseButton::kLeft);
              m.lvAccounts_MouseUp(0, MouseButton::kLeft);
          },
-         {true, false, false, false, false, false}},
+         {false, false, false, false, false, false}},
         {"the keyboard moves the selection",
          3,
          {},
@@ -142,19 +146,19 @@ TEST_F(MainModelTest, ButtonStatesMomentByMoment) {
              m.lvAccounts_SelectionChanged(3);
          },
          {true, true, true, false, true, false}},
-        {"a tick turns connect on and clears the selection",
+        {"a tick turns connect on and selects the ticked row",
          3,
          {},
          [](frmMainModel& m) {
              m.lvAccounts_MouseUp(2, MouseButton::kLeft);
              m.lvAccounts_ItemCheck(1, true);
          },
-         {true, false, false, false, false, false}},
+         {true, true, false, true, false, true}},
         {"the last tick taken off",
          3,
          {2},
          [](frmMainModel& m) { m.lvAccounts_ItemCheck(2, false); },
-         {false, false, false, false, false, false}},
+         {false, true, true, true, true, true}},
         {"the slide out",
          3,
          {1},
@@ -163,7 +167,7 @@ TEST_F(MainModelTest, ButtonStatesMomentByMoment) {
              while (m.SlideStep()) {
              }
          },
-         {false, false, false, false, false, false}},
+         {false, true, false, true, false, true}},
         {"the slide back",
          3,
          {},
@@ -174,7 +178,19 @@ TEST_F(MainModelTest, ButtonStatesMomentByMoment) {
                  }
              }
          },
-         {true, false, false, false, false, false}},
+         {true, true, false, true, false, true}},
+        {"the slide back without a selected row",
+         3,
+         {},
+         [](frmMainModel& m) {
+             m.lvAccounts_MouseDown(0, MouseButton::kLeft);
+             for (int i = 0; i < 2; ++i) {
+                 m.cmdOption_Click();
+                 while (m.SlideStep()) {
+                 }
+             }
+         },
+         {false, false, false, false, false, false}},
         {"a rebuild asked to keep row 2",
          3,
          {},
@@ -237,8 +253,9 @@ TEST_F(MainModelTest, MovesFromTheButtonsAndTheMenuKeepTheMovedAccountSelected) 
     EXPECT_EQ(Titles(), u"a2 a1 a3 a4 ");
     EXPECT_EQ(model_.SelectedRow, 3);
 
-    // Without a selection (a tick cleared it) the moves and the removal do nothing.
-    model_.lvAccounts_ItemCheck(1, true);
+    // Without a selection (a press on empty space cleared it) the moves and the removal do
+    // nothing.
+    model_.lvAccounts_MouseDown(0, MouseButton::kLeft);
     model_.cmdUp_Click();
     model_.cmdDown_Click();
     model_.cmdRemove_Click();
@@ -246,7 +263,7 @@ TEST_F(MainModelTest, MovesFromTheButtonsAndTheMenuKeepTheMovedAccountSelected) 
     EXPECT_TRUE(prompt_.asked.empty());
 }
 
-TEST_F(MainModelTest, RemoveAsksFirstAndLeavesNothingSelected) {
+TEST_F(MainModelTest, RemoveAsksFirstAndRemovesTheSelectedAccountWithItsFile) {
     Fill(3);
     testing::WriteBytes(p_.profiles / "a2.rdp", "x");
     model_.lvAccounts_MouseUp(2, MouseButton::kLeft);
@@ -264,12 +281,132 @@ TEST_F(MainModelTest, RemoveAsksFirstAndLeavesNothingSelected) {
     model_.mnuRemove_Click();
     EXPECT_EQ(Titles(), u"a1 a3 ");
     EXPECT_FALSE(fs::exists(p_.profiles / "a2.rdp"));
-    EXPECT_EQ(model_.SelectedRow, 0);
-    EXPECT_EQ(Now(), (States{false, false, false, false, false, false}));
+    EXPECT_EQ(prompt_.asked.size(), 2u);
 
-    // A second removal right away has nothing to act on: account 1 is not taken instead.
+    // Without a selected row there is nothing to act on: account 1 is not taken instead.
+    model_.lvAccounts_MouseDown(0, MouseButton::kLeft);
     model_.cmdRemove_Click();
     EXPECT_EQ(Titles(), u"a1 a3 ");
+    EXPECT_EQ(prompt_.asked.size(), 2u) << "nothing to confirm";
+}
+
+// Connect starts the selected account, so it is never on without a selected row: each rebuild
+// selects the row the event leaves the user on, and where there is none, connect is off.
+TEST_F(MainModelTest, AfterEveryRebuildARowIsSelectedOrConnectIsOff) {
+    struct Case {
+        const char* event;
+        int accounts;
+        std::vector<int> checked;
+        std::function<void(frmMainModel&, clsAccounts&, Prompt&, const Clock&)> act;
+        const char16_t* selected;  // the selected account's title; nullptr: no row selected
+        bool connection;
+    };
+    using Act = std::function<void(frmMainModel&, clsAccounts&, Prompt&, const Clock&)>;
+    const Act nothing = [](frmMainModel&, clsAccounts&, Prompt&, const Clock&) {};
+    const auto removeRow = [](std::int16_t row) -> Act {
+        return [row](frmMainModel& m, clsAccounts&, Prompt&, const Clock&) {
+            m.lvAccounts_MouseUp(row, MouseButton::kLeft);
+            m.cmdRemove_Click();
+        };
+    };
+    const Case cases[] = {
+        {"start-up with a ticked account", 3, {2}, nothing, u"a1", true},
+        {"start-up without a ticked account", 3, {}, nothing, u"a1", false},
+        {"start-up with an empty list", 0, {}, nothing, nullptr, false},
+        {"a tick on row 3 after picking row 1",
+         3,
+         {},
+         [](frmMainModel& m, clsAccounts&, Prompt&, const Clock&) {
+             m.lvAccounts_MouseUp(1, MouseButton::kLeft);
+             m.lvAccounts_ItemCheck(3, true);
+         },
+         u"a3",
+         true},
+        {"the last tick taken off",
+         3,
+         {3},
+         [](frmMainModel& m, clsAccounts&, Prompt&, const Clock&) {
+             m.lvAccounts_ItemCheck(3, false);
+         },
+         u"a3",
+         false},
+        {"remove the first", 3, {1, 2, 3}, removeRow(1), u"a2", true},
+        {"remove the middle", 3, {1, 2, 3}, removeRow(2), u"a3", true},
+        {"remove the last", 3, {1, 2, 3}, removeRow(3), u"a2", true},
+        {"remove the only", 1, {1}, removeRow(1), nullptr, false},
+        {"the selection cleared (Ctrl+click)",
+         3,
+         {1, 2, 3},
+         [](frmMainModel& m, clsAccounts&, Prompt&, const Clock&) {
+             m.lvAccounts_SelectionChanged(0);
+         },
+         nullptr,
+         false},
+        {"edit row 2",
+         3,
+         {1},
+         [](frmMainModel& m, clsAccounts& store, Prompt& prompt, const Clock& clock) {
+             m.lvAccounts_MouseUp(2, MouseButton::kLeft);
+             frmNewAccountsModel editor(store);
+             editor.Form_Load();
+             editor.FillFromAccount(m.SelectedRow);
+             editor.txtTitle.Text = u"edited";
+             ASSERT_TRUE(editor.cmdOK_Click(prompt, clock));
+             m.RefreshAccounts(*RowAfterEditor(2, editor.SavedPosition));
+         },
+         u"edited",
+         true},
+        {"move row 2 down",
+         3,
+         {1},
+         [](frmMainModel& m, clsAccounts&, Prompt&, const Clock&) {
+             m.lvAccounts_MouseUp(2, MouseButton::kLeft);
+             m.cmdDown_Click();
+         },
+         u"a2",
+         true},
+        {"move row 2 up from the menu",
+         3,
+         {1},
+         [](frmMainModel& m, clsAccounts&, Prompt&, const Clock&) {
+             m.lvAccounts_MouseUp(2, MouseButton::kLeft);
+             m.mnuUpMove_Click();
+         },
+         u"a2",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        testing::Profile p;
+        AnsweringPrompt prompt;
+        prompt.answers = {PromptAnswer::kYes};
+        LaunchHost host(p.accounts, prompt, later_, processes_, clock_);
+        frmMainModel m(host);
+        for (int i = 1; i <= c.accounts; ++i) {
+            AccountSpec a;
+            a.title = u"a" + basMainService::NumberText(i);
+            a.address = u"10.0.0." + basMainService::NumberText(i);
+            AddAccount(p.accounts, a);
+        }
+        for (const int r : c.checked) {
+            p.accounts.UpdateChecked(static_cast<std::int16_t>(r), true);
+        }
+        m.Form_Load();
+        m.RefreshAccounts();  // start-up
+        c.act(m, p.accounts, prompt, clock_);
+        if (c.selected == nullptr) {
+            EXPECT_EQ(m.SelectedRow, 0);
+        } else {
+            ASSERT_GE(m.SelectedRow, 1);
+            ASSERT_LE(m.SelectedRow, p.accounts.TotalAccounts());
+            EXPECT_EQ(testing::Utf8(p.accounts.GetTitleByPosition(m.SelectedRow)),
+                      testing::Utf8(c.selected));
+        }
+        EXPECT_EQ(m.cmdConnection.Enabled, c.connection);
+        // The selection buttons follow the selected row.
+        EXPECT_EQ(m.cmdModify.Enabled, m.SelectedRow != 0);
+        EXPECT_EQ(m.cmdRemove.Enabled, m.SelectedRow != 0);
+    }
 }
 
 TEST_F(MainModelTest, TheSlideTakes31StepsEachWayAndSwapsTheCaptions) {
@@ -318,6 +455,12 @@ TEST_F(MainModelTest, TheToolMenuFromTheWindowAndFromTheTray) {
     EXPECT_FALSE(model_.menu.mnuExit.Enabled);
     EXPECT_EQ(model_.stMinSysTray_MouseDown(MouseButton::kLeft), MainCommand::kRestore);
     EXPECT_EQ(model_.stMinSysTray_MouseDown(MouseButton::kMiddle), MainCommand::kNone);
+    // A dialog of the window is up: no second one through the tray's menu, but the icon still
+    // brings the window back.
+    for (const MainDialog open : {MainDialog::kEncryption, MainDialog::kEditor}) {
+        EXPECT_EQ(model_.stMinSysTray_MouseDown(MouseButton::kRight, open), MainCommand::kNone);
+        EXPECT_EQ(model_.stMinSysTray_MouseDown(MouseButton::kLeft, open), MainCommand::kRestore);
+    }
 
     // Hiding into the tray: only with the setting on, and only where the tray can show it.
     EXPECT_FALSE(model_.HidesToTray(true));
@@ -353,6 +496,7 @@ TEST_F(MainModelTest, TheAccountMenuOpensOverARowOnlyAndSavingRdpFilesFollowsThe
 
 TEST_F(MainModelTest, DoubleClickStartsOrOpensTheProperties) {
     Fill(2);
+    model_.lvAccounts_SelectionChanged(0);
     EXPECT_EQ(model_.lvAccounts_DblClick(), MainCommand::kNone);  // no row selected
     EXPECT_TRUE(processes_.starts.empty());
     model_.lvAccounts_MouseUp(2, MouseButton::kLeft);
@@ -402,17 +546,103 @@ TEST_F(MainModelTest, ACommitThatFailedIsAskedAboutBeforeTheProgramEnds) {
 
 TEST(HelpFileTest, TheFirstCandidateThatExists) {
     testing::TempDir dir;
-    const std::u16string folder = platform::FromNativePath(dir.path());
-    const auto in = [&](const char* name) { return platform::FromNativePath(dir.path() / name); };
+    const std::u16string folder = platform::FromNativePath(dir.path() / "bin");
+    fs::create_directories(dir.path() / "bin");
+    const auto in = [&](const char* name) {
+        return platform::FromNativePath(dir.path() / "bin" / name);
+    };
     const std::u16string windir = u"C:\\Windows";
-    // Nothing there: the Windows folder's, unchecked.
-    EXPECT_EQ(HelpFile(folder, windir), u"C:\\Windows\\mstsc.chm");
-    testing::WriteBytes(dir.path() / "help.html", "<p>");
+    const std::u16string installed =
+        platform::FromNativePath(dir.path() / "share" / "quillona" / "help.html");
+    EXPECT_EQ(InstalledHelpPage(folder), installed);
+    // Nothing there: Windows takes the Windows folder's, unchecked; elsewhere there is none.
+    if (platform::DefaultPathStyle() == platform::PathStyle::kWindows) {
+        EXPECT_EQ(HelpFile(folder, windir), u"C:\\Windows\\mstsc.chm");
+    } else {
+        EXPECT_EQ(HelpFile(folder, windir), std::nullopt);
+    }
+    // Installed: the share folder beside bin.
+    fs::create_directories(dir.path() / "share" / "quillona");
+    testing::WriteBytes(dir.path() / "share" / "quillona" / "help.html", "<p>");
+    EXPECT_EQ(HelpFile(folder, windir), installed);
+    testing::WriteBytes(dir.path() / "bin" / "help.html", "<p>");
     EXPECT_EQ(HelpFile(folder, windir), in("help.html"));
-    testing::WriteBytes(dir.path() / "mstsc.chm", "");
+    testing::WriteBytes(dir.path() / "bin" / "mstsc.chm", "");
     EXPECT_EQ(HelpFile(folder, windir), in("mstsc.chm"));
-    testing::WriteBytes(dir.path() / "help.chm", "");
+    testing::WriteBytes(dir.path() / "bin" / "help.chm", "");
     EXPECT_EQ(HelpFile(folder, windir), in("help.chm"));
+}
+
+TEST(HelpFileTest, TheInstalledPageIsInTheShareFolderBesideBin) {
+    using platform::PathStyle;
+    struct Case {
+        const char16_t* folder;
+        PathStyle style;
+        const char16_t* page;
+    } cases[] = {
+        {u"/usr/bin", PathStyle::kPosix, u"/usr/share/quillona/help.html"},
+        {u"/opt/q/bin/", PathStyle::kPosix, u"/opt/q/share/quillona/help.html"},
+        {u"/bin", PathStyle::kPosix, u"/share/quillona/help.html"},
+        {u"C:\\Q\\bin", PathStyle::kWindows, u"C:\\Q\\share\\quillona\\help.html"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(testing::Utf8(InstalledHelpPage(c.folder, c.style)), testing::Utf8(c.page));
+    }
+}
+
+TEST_F(MainModelTest, HelpOpensTheFileFoundOrSaysWhereItLooked) {
+    testing::TempDir dir;
+    fs::create_directories(dir.path() / "bin");
+    const std::u16string folder = platform::FromNativePath(dir.path() / "bin");
+    if (platform::DefaultPathStyle() == platform::PathStyle::kPosix) {
+        EXPECT_EQ(model_.cmdHelp_Click(folder, u""), MainCommand::kNone);
+        ASSERT_EQ(prompt_.asked.size(), 1u);
+        EXPECT_EQ(testing::Utf8(prompt_.asked[0].text),
+                  testing::Utf8(
+                      u"找不到帮助文件：" +
+                      platform::FromNativePath(dir.path() / "share" / "quillona" / "help.html")));
+    } else {
+        EXPECT_EQ(model_.cmdHelp_Click(folder, u"C:\\Windows"), MainCommand::kOpenHelp);
+        EXPECT_EQ(model_.HelpPath, u"C:\\Windows\\mstsc.chm");
+        EXPECT_TRUE(prompt_.asked.empty());
+    }
+    testing::WriteBytes(dir.path() / "bin" / "help.html", "<p>");
+    prompt_.asked.clear();
+    EXPECT_EQ(model_.cmdHelp_Click(folder, u""), MainCommand::kOpenHelp);
+    EXPECT_EQ(model_.HelpPath, platform::FromNativePath(dir.path() / "bin" / "help.html"));
+    EXPECT_TRUE(prompt_.asked.empty());
+}
+
+// The encryption window's bare file names ("files.txt", "files.dat") go where the accounts go:
+// beside a program of its own, into the user's data folder when the program is installed.
+TEST(DataFolderTest, TheEncryptionWindowsFilesGoWhereProfilesIs) {
+    testing::TempDir dir;
+    const std::u16string program = platform::FromNativePath(dir.path() / "bin");
+    const std::u16string userData = platform::FromNativePath(dir.path() / "home" / "data");
+    struct Case {
+        const char* layout;
+        bool installed, writable;
+        std::filesystem::path folder;
+    } cases[] = {
+        {"a copy of its own", false, true, dir.path() / "bin"},
+        {"installed", true, false, dir.path() / "home" / "data" / "quillona"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        clsAccounts store(ChooseProfileFolder(program, false, c.installed, c.writable, userData));
+        AnsweringPrompt prompt;
+        testing::QueuedWork later;
+        LaunchHost host(store, prompt, later);
+        const frmMainModel main(host);
+        clsAES aes;
+        clsCryptData crypt;
+        frmEncryptionModel window(store.Settings(), main.DataFolder(), aes, crypt);
+        window.Form_Load();
+        EXPECT_EQ(testing::Utf8(window.InputPath()),
+                  testing::Utf8(platform::FromNativePath(c.folder / "files.txt")));
+        EXPECT_EQ(testing::Utf8(window.OutputPath()),
+                  testing::Utf8(platform::FromNativePath(c.folder / "files.dat")));
+    }
 }
 
 TEST(SmallIconTest, TypeAndFlagGiveTheListIcon) {

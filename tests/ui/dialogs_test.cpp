@@ -422,6 +422,9 @@ TEST_F(EditorTest, ModifyFromTheMainWindowRenamesTheSelectedAccount) {
         opened = true;
         EXPECT_EQ(editor->windowTitle(), QStringLiteral("账号属性"));
         EXPECT_EQ(editor->ui()->txtAddress->text(), QStringLiteral("10.0.0.2"));
+        // It opens on the name, selected, so that typing replaces it.
+        EXPECT_EQ(editor->focusWidget(), editor->ui()->txtTitle);
+        EXPECT_EQ(editor->ui()->txtTitle->selectedText(), QStringLiteral("二号"));
         Retype(editor->ui()->txtTitle, QStringLiteral("贰号"));
         QTest::mouseClick(editor->ui()->cmdOK, Qt::LeftButton);
     });

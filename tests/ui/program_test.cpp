@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTreeView>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 
 #include "forms/frmMainModel.h"
 #include "support/temp_dir.h"
@@ -73,6 +77,9 @@ TEST(ProgramTest, TheGateComesFirstAndTheRightPasswordOpensTheLoadedWindow) {
     EXPECT_EQ(program.main()->ui()->lvAccounts->model()->rowCount(), 3) << "loaded while hidden";
     EXPECT_FALSE(gate->windowFlags() & Qt::WindowCloseButtonHint) << "no close button";
     EXPECT_EQ(gate->ui()->txtPassword->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(gate->ui()->txtPassword->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter,
+                                                          nullptr, gate->ui()->txtPassword),
+              '*');
 
     QTest::keyClicks(gate->ui()->txtPassword, QStringLiteral("secret"));
     QTest::keyClick(gate->ui()->txtPassword, Qt::Key_Return);
@@ -244,6 +251,33 @@ TEST(ProgramTest, EachTypeShowsItsIconAndAnUnknownFlagAFallback) {
               QStringLiteral("连接名称"));
 }
 
+// The rows the list shows selected, counted from 0.
+QList<int> SelectedRows(const QTreeView* list) {
+    QList<int> rows;
+    for (const QModelIndex& index : list->selectionModel()->selectedRows()) {
+        rows.append(index.row());
+    }
+    return rows;
+}
+
+// Start-up focuses connect when an account is ticked; the row it starts is in view, selected.
+TEST(ProgramTest, StartUpSelectsRow1WhereConnectIsFocused) {
+    for (const bool ticked : {true, false}) {
+        SCOPED_TRACE(ticked);
+        ProgramFolder f;
+        f.Save({{u"一号", u"10.0.0.1"}, {u"二号", u"10.0.0.2", 0, 0, ticked}});
+        AnsweringPrompt prompt;
+        Program program(f.folder, prompt);
+        ASSERT_EQ(program.Run(), Program::Start::kRunning);
+        frmMain* main = program.main();
+        EXPECT_EQ(SelectedRows(main->ui()->lvAccounts), QList<int>{0});
+        EXPECT_EQ(main->ui()->cmdConnection->isEnabled(), ticked);
+        EXPECT_TRUE(main->ui()->cmdModify->isEnabled());
+        EXPECT_EQ(main->focusWidget(),
+                  ticked ? main->ui()->cmdConnection : main->ui()->cmdNewAccounts);
+    }
+}
+
 TEST(ProgramTest, TickMoveAndRemoveWithClicksThenCloseSaves) {
     ProgramFolder f;
     f.Save(ThreeAccounts());
@@ -262,7 +296,8 @@ TEST(ProgramTest, TickMoveAndRemoveWithClicksThenCloseSaves) {
     EXPECT_TRUE(main->ui()->cmdRemove->isEnabled());
     QTest::keyClick(list, Qt::Key_Space);
     EXPECT_TRUE(main->ui()->cmdConnection->isEnabled());
-    EXPECT_FALSE(main->ui()->cmdRemove->isEnabled()) << "a tick clears the selection";
+    EXPECT_EQ(SelectedRows(list), QList<int>{1}) << "the ticked row stays selected";
+    EXPECT_TRUE(main->ui()->cmdRemove->isEnabled());
 
     // "三号" up to the top, in two clicks of the up button; it stays selected.
     clickRow(3);
@@ -279,7 +314,8 @@ TEST(ProgramTest, TickMoveAndRemoveWithClicksThenCloseSaves) {
     ASSERT_EQ(prompt.asked.size(), 1u);
     EXPECT_EQ(prompt.asked[0].text, u"确认要删除该账号吗？");
     EXPECT_EQ(list->model()->rowCount(), 2);
-    EXPECT_FALSE(main->ui()->cmdRemove->isEnabled()) << "nothing selected after a removal";
+    EXPECT_EQ(SelectedRows(list), QList<int>{1}) << "the removed one was last: the new last";
+    EXPECT_TRUE(main->ui()->cmdConnection->isEnabled()) << "it starts the ticked 二号";
 
     // A right click on empty space opens no menu and leaves the buttons off.
     QTest::mouseClick(list->viewport(), Qt::RightButton, {},
@@ -295,6 +331,79 @@ TEST(ProgramTest, TickMoveAndRemoveWithClicksThenCloseSaves) {
     EXPECT_EQ(back.GetTitleByPosition(2), u"二号");
     EXPECT_FALSE(back.GetCheckedByPosition(1));
     EXPECT_TRUE(back.GetCheckedByPosition(2));
+}
+
+// Without a notification area (Qt's offscreen platform has none) the menu's 最小化到托盘 only
+// minimises: a hidden window would have no icon and no task bar entry to come back by.
+TEST(ProgramTest, MinimisingToTheTrayFromTheMenuWithoutATrayKeepsTheWindowReachable) {
+    ASSERT_FALSE(cSysTray::Available()) << "this test needs a display without a tray";
+    ProgramFolder f;
+    f.Save(ThreeAccounts());
+    AnsweringPrompt prompt;
+    Program program(f.folder, prompt);
+    ASSERT_EQ(program.Run(), Program::Start::kRunning);
+    frmMain* main = program.main();
+    main->menus().mnuMinimize->trigger();
+    QTest::qWait(50);
+    EXPECT_FALSE(main->isHidden());
+    EXPECT_TRUE(main->isMinimized());
+}
+
+// The help button on a program without its help page says where the page was looked for.
+TEST(ProgramTest, HelpWithoutAHelpPageSaysWhereItLooked) {
+    ProgramFolder f;
+    const fs::path bin = f.dir.path() / "bin";
+    fs::create_directories(bin);
+    AnsweringPrompt prompt;
+    Program program(platform::FromNativePath(bin), prompt);
+    ASSERT_EQ(program.Run(), Program::Start::kRunning);
+    QTest::mouseClick(program.main()->ui()->cmdHelp, Qt::LeftButton);
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(
+        testing::Utf8(prompt.asked[0].text),
+        testing::Utf8(u"找不到帮助文件：" +
+                      platform::FromNativePath(f.dir.path() / "share" / "quillona" / "help.html")));
+}
+
+// The tool menu pops up on the window's own background, not on its controls: the list panel's
+// frame and the banner keep a right click to themselves.
+TEST(ProgramTest, TheToolMenuPopsUpOnTheBackgroundOnly) {
+    ProgramFolder f;
+    f.Save(ThreeAccounts());
+    AnsweringPrompt prompt;
+    Program program(f.folder, prompt);
+    ASSERT_EQ(program.Run(), Program::Start::kRunning);
+    frmMain* main = program.main();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    QMenu& menu = main->menus().mnuToolPopup;
+    // A point of the window where `target` is the control under the mouse.
+    const auto spotOf = [&](auto isTarget) -> std::optional<QPoint> {
+        for (int y = 0; y < main->height(); y += 3) {
+            for (int x = 0; x < main->width(); x += 3) {
+                if (isTarget(main->childAt(x, y))) {
+                    return QPoint(x, y);
+                }
+            }
+        }
+        return std::nullopt;
+    };
+    const auto rightClick = [&](QPoint at) {
+        QWidget* under = main->childAt(at);
+        QWidget* target = under != nullptr ? under : main;
+        QTest::mouseClick(target, Qt::RightButton, {}, target->mapFrom(main, at));
+        const bool popped = menu.isVisible();
+        menu.hide();
+        return popped;
+    };
+    const auto frame = spotOf([&](QWidget* w) { return w == main->ui()->Frame1; });
+    const auto banner = spotOf([&](QWidget* w) { return w == main->ui()->Picture1; });
+    const auto background = spotOf(
+        [](QWidget* w) { return w == nullptr || w->metaObject() == &QWidget::staticMetaObject; });
+    ASSERT_TRUE(frame && banner && background);
+    EXPECT_FALSE(rightClick(*frame)) << "the list panel's frame";
+    EXPECT_FALSE(rightClick(*banner)) << "the banner";
+    EXPECT_TRUE(rightClick(*background)) << "the window's background";
+    EXPECT_FALSE(main->menus().mnuPopup.isVisible());
 }
 
 TEST(ProgramTest, TheOptionButtonSlidesThePanelsAndBack) {

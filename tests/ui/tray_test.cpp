@@ -3,13 +3,16 @@
 // a tray icon that a click brings back, and the Chinese captions have a font to be drawn with.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPushButton>
 #include <QRawFont>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
 #include <string>
 
 #include "ui/Program.h"
+#include "ui/frmEncryption.h"
 #include "ui/ui_support.h"
 #include "ui_frmMain.h"
 
@@ -18,6 +21,16 @@ namespace {
 
 using testing::AnsweringPrompt;
 using testing::ProgramFolder;
+
+// A real click on the icon, as a person makes it: the icon is the window that the
+// notification area ("panel") holds. False until the notification area has taken it.
+bool ClickTrayIcon() {
+    const char* click =
+        "id=$(xwininfo -root -tree | awk '/\"panel\"/ {p = 1} p && /[0-9]+x[0-9]+\\+/ && "
+        "!/\"panel\"/ {print $1; exit}'); "
+        "test -n \"$id\" && xdotool mousemove --window \"$id\" 8 8 click 1";
+    return std::system(click) == 0;
+}
 
 TEST(TrayTest, MinimisingHidesIntoTheTrayAndAClickRestores) {
     ASSERT_TRUE(cSysTray::Available()) << "no notification area on this display";
@@ -38,17 +51,56 @@ TEST(TrayTest, MinimisingHidesIntoTheTrayAndAClickRestores) {
     main->showMinimized();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }, 5000)) << "not hidden";
     ASSERT_TRUE(QTest::qWaitFor([&] { return main->stMinSysTray().Shown(); }, 5000));
-    // A real click on the icon, as a person makes it: the icon is the window that the
-    // notification area ("panel") holds.
-    const char* click =
-        "id=$(xwininfo -root -tree | awk '/\"panel\"/ {p = 1} p && /[0-9]+x[0-9]+\\+/ && "
-        "!/\"panel\"/ {print $1; exit}'); "
-        "test -n \"$id\" && xdotool mousemove --window \"$id\" 8 8 click 1";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return std::system(click) == 0; }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor(ClickTrayIcon, 5000))
         << "the notification area never took the icon";
     EXPECT_TRUE(QTest::qWaitFor([&] { return main->isVisible(); }, 5000)) << "not restored";
     EXPECT_FALSE(main->stMinSysTray().InTray());
     EXPECT_TRUE(prompt.asked.empty());
+}
+
+// A dialog opened from the tray's menu does not make the icon deaf: a click on it brings the
+// window back and closes the encryption window, as it closes the settings and the about box.
+TEST(TrayTest, ATrayClickWhileTheEncryptionWindowIsUpRestoresTheWindowAndClosesIt) {
+    ASSERT_TRUE(cSysTray::Available()) << "no notification area on this display";
+    ProgramFolder f;
+    f.Save({{u"一号", u"10.0.0.1"}});
+    AnsweringPrompt prompt;
+    Program program(f.folder, prompt);
+    ASSERT_EQ(program.Run(), Program::Start::kRunning);
+    frmMain* main = program.main();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    main->menus().mnuMinimize->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }, 5000)) << "not hidden";
+    // A click soon after another test's on the same spot would be the second of a double click.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+
+    // Once the encryption window is up: the click on the icon. Should it go unheard, the
+    // window is closed after a while so that the test ends.
+    bool tried = false;
+    bool clicked = false;
+    bool timedOut = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* window = qobject_cast<frmEncryption*>(QApplication::activeModalWidget());
+        if (window == nullptr || !window->isVisible() || tried) {
+            return;
+        }
+        tried = true;  // once: the wait below lets this timer in again
+        clicked = QTest::qWaitFor(ClickTrayIcon, 5000);
+        QTimer::singleShot(5000, window, [&timedOut, window] {
+            timedOut = true;
+            window->reject();
+        });
+    });
+    poll.start();
+    main->menus().mnuTools->trigger();  // returns once the encryption window has closed
+    poll.stop();
+    ASSERT_TRUE(clicked) << "the notification area never took the icon";
+    EXPECT_FALSE(timedOut) << "the click went unheard while the encryption window was up";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->isVisible(); }, 5000)) << "not restored";
+    EXPECT_FALSE(main->stMinSysTray().InTray());
+    EXPECT_EQ(main->openDialog(), nullptr);
 }
 
 TEST(TrayTest, TheCaptionsHaveAFontWithTheirCharacters) {

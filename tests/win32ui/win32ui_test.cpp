@@ -250,12 +250,12 @@ TEST_F(Win32Face, MainWindowOpensWithItsCaptionsAndTheStatesOfItsModel) {
         const char16_t* caption;
         bool enabled;
     };
-    // At load nothing is selected: modify, remove and the moves are off; connect is on because
-    // an account is ticked.
+    // At load row 1 is selected: modify, remove and down are on, up is off; connect is on
+    // because an account is ticked.
     for (const Expected& e :
          {Expected{IDC_cmdNewAccounts, u"新建(&N)", true},
-          Expected{IDC_cmdModify, u"修改(&M)", false}, Expected{IDC_cmdRemove, u"移除(&R)", false},
-          Expected{IDC_cmdUp, u"上移(&U)", false}, Expected{IDC_cmdDown, u"下移(&V)", false},
+          Expected{IDC_cmdModify, u"修改(&M)", true}, Expected{IDC_cmdRemove, u"移除(&R)", true},
+          Expected{IDC_cmdUp, u"上移(&U)", false}, Expected{IDC_cmdDown, u"下移(&V)", true},
           Expected{IDC_cmdHelp, u"帮助(&H)", true}, Expected{IDC_cmdAbout, u"关于(&A)...", true},
           Expected{IDC_cmdConnection, u"连接(&P)", true},
           Expected{IDC_cmdCancel, u"取消(&C)", true}, Expected{IDC_cmdAdvanced, u"高级(&B)", true},
@@ -266,6 +266,7 @@ TEST_F(Win32Face, MainWindowOpensWithItsCaptionsAndTheStatesOfItsModel) {
         EXPECT_EQ(GetText(C(e.id)), e.caption);
         EXPECT_EQ(IsWindowEnabled(C(e.id)) != FALSE, e.enabled);
     }
+    EXPECT_EQ(ListView_GetNextItem(List(), -1, LVNI_SELECTED), 0) << "row 1, for connect";
     // The header's two columns, flattened: HDS_BUTTONS flipped off.
     HWND header = ListView_GetHeader(List());
     wchar_t text[64];
@@ -366,6 +367,8 @@ TEST_F(Win32Face, CheckBoxesReachTheStoreAndTheConnectButton) {
     EXPECT_TRUE(p_.accounts.GetCheckedByPosition(2));
     EXPECT_FALSE(p_.accounts.GetCheckedByPosition(1));
     EXPECT_TRUE(IsWindowEnabled(C(IDC_cmdConnection)));
+    // Connect starts the ticked account, which the list shows selected.
+    EXPECT_EQ(ListView_GetNextItem(List(), -1, LVNI_SELECTED), 1);
     ListView_SetCheckState(List(), 1, FALSE);
     EXPECT_FALSE(p_.accounts.GetCheckedByPosition(2));
     EXPECT_FALSE(IsWindowEnabled(C(IDC_cmdConnection)));
@@ -428,7 +431,8 @@ TEST_F(Win32Face, MenuMovesAndRemovalRebuildTheListAndMovesGiveItTheFocus) {
     SendMessageW(main_->hwnd(), WM_COMMAND, IDM_mnuRemove, 0);
     EXPECT_EQ(StoreTitles(), u"二 三 ");
     EXPECT_EQ(ListTitles(), u"二 三 ");
-    EXPECT_EQ(ListView_GetNextItem(List(), -1, LVNI_SELECTED), -1);
+    // The account that took the removed one's place is selected.
+    EXPECT_EQ(ListView_GetNextItem(List(), -1, LVNI_SELECTED), 0);
 }
 
 // The titles in Accounts.dat as a fresh store reads them, each followed by "+" when ticked.
