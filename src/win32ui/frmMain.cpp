@@ -2,11 +2,13 @@
 #include "win32ui/frmMain.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 #include <windowsx.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <vector>
 
 #include "app/basMainService.h"
 #include "store/clsAccounts.h"
@@ -16,6 +18,7 @@
 #include "win32ui/frmAbout.h"
 #include "win32ui/frmAdvanced.h"
 #include "win32ui/frmEncryption.h"
+#include "win32ui/frmFind.h"
 #include "win32ui/frmNewAccounts.h"
 #include "win32ui/resource.h"
 
@@ -74,6 +77,7 @@ frmMain::frmMain(LaunchHost& host, Prompt& prompt, std::u16string programFolder)
 }
 
 frmMain::~frmMain() {
+    find_.reset();
     if (folderChange_ != nullptr) {
         FindCloseChangeNotification(folderChange_);
     }
@@ -153,6 +157,8 @@ void frmMain::OnInit() {
 
     Watch();
     SetTimer(window_, kPollTimer, kPollInterval, nullptr);
+    // Files dropped on the window are imported (WM_DROPFILES).
+    DragAcceptFiles(window_, TRUE);
 
     model_.Form_Load();
     Sync();
@@ -324,6 +330,9 @@ void frmMain::EndProgram() {
 }
 
 void frmMain::MinimizeToTray() {
+    if (find_) {
+        ShowWindow(find_->hwnd(), SW_HIDE);  // left up, it would belong to no visible window
+    }
     tray_.InTray(true);
     if (tray_.Shown() || cSysTray::Available()) {
         ShowWindow(window_, SW_HIDE);
@@ -420,15 +429,75 @@ void frmMain::Do(forms::MainCommand command, POINT at) {
             EndProgram();
             break;
         case MainCommand::kOpenFind:
-            // The find box is the Qt window's; this window has none, so there is nothing to open.
+            OpenFind();
             break;
         case MainCommand::kShowDropReport:
-            // Only a drop of files imports and asks for this; this window takes no drops.
+            Sync();  // the imported accounts are listed before the report is read
+            prompt_.MessageBox(model_.DropReport.text, kAppTitle, model_.DropReport.icon,
+                               PromptButtons::kOk);
             break;
     }
     if (!ended_) {
         Sync();
     }
+}
+
+void frmMain::OpenFind() {
+    if (!find_) {
+        find_ = std::make_unique<frmFind>(
+            model_, host_.accounts, prompt_, [this] { Follow({}); }, window_);
+    }
+    find_->Open();
+}
+
+void frmMain::DropFiles(HDROP drop) {
+    std::vector<std::u16string> files;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        std::wstring name(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+        name.resize(DragQueryFileW(drop, i, name.data(), static_cast<UINT>(name.size())));
+        files.push_back(U(name));
+    }
+    DragFinish(drop);
+    if (!files.empty()) {
+        Follow(model_.Form_DragDrop(files));
+    }
+}
+
+bool frmMain::DialogMessage(MSG& message) {
+    if (message.message == WM_KEYDOWN) {
+        const HWND root = GetAncestor(message.hwnd, GA_ROOT);
+        if (find_ && root == find_->hwnd() && find_->KeyDown(message.wParam)) {
+            return true;
+        }
+        if (root == window_ && KeyDown(message.wParam)) {
+            return true;
+        }
+    }
+    if (find_ && IsWindowVisible(find_->hwnd()) && IsDialogMessageW(find_->hwnd(), &message)) {
+        return true;
+    }
+    return IsDialogMessageW(window_, &message) != FALSE;
+}
+
+bool frmMain::KeyDown(WPARAM key) {
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    if (key == 'F' && control && !shift) {
+        Follow({forms::MainCommand::kOpenFind});
+        return true;
+    }
+    if (key == VK_F3 && !control) {
+        // F3 and Shift+F3 go on finding from the list too, once the box holds a text (until
+        // then they open it).
+        if (find_ && find_->model().cmdFindNext.Enabled) {
+            shift ? find_->cmdFindPrevious_Click() : find_->cmdFindNext_Click();
+        } else {
+            Follow({forms::MainCommand::kOpenFind});
+        }
+        return true;
+    }
+    return false;
 }
 
 void frmMain::OpenAdvanced() {
@@ -719,6 +788,9 @@ INT_PTR frmMain::Message(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
                 return TRUE;
             }
             return FALSE;
+        case WM_DROPFILES:
+            DropFiles(reinterpret_cast<HDROP>(wParam));
+            return TRUE;
         case WM_CLOSE:
             Close();
             return TRUE;
