@@ -50,6 +50,7 @@ INT_PTR frmLogin::Message(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
             SendMessageW(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
             // Both faces mask a password with "*", not the common control's own mark.
             SendDlgItemMessageW(dialog, IDC_txtPassword, EM_SETPASSWORDCHAR, L'*', 0);
+            AddToolTips(dialog, {{IDC_imgHelp, forms::kGateHelp}});
             DialogShown(dialog, IDD_LOGIN);
             return TRUE;
         case WM_COMMAND:

@@ -71,7 +71,6 @@ frmMain::frmMain(LaunchHost& host, Prompt& prompt, std::u16string programFolder)
       model_(host) {
     icon_ = LoadIconSized(ICO_APP, GetSystemMetrics(SM_CXICON));
     smallIcon_ = LoadIconSized(ICO_APP, GetSystemMetrics(SM_CXSMICON));
-    banner_ = CreateSolidBrush(kBannerColour);
     window_ = CreateDialogParamW(Instance(), MAKEINTRESOURCEW(IDD_MAIN), nullptr,
                                  &DialogProc<frmMain>, reinterpret_cast<LPARAM>(this));
 }
@@ -109,6 +108,22 @@ void frmMain::OnInit() {
     SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
     SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
     SetText(GetDlgItem(window_, IDC_lblHomePage), forms::kHomePage);
+    SetText(GetDlgItem(window_, IDC_lblPowered), forms::kPoweredBy);
+    AddToolTips(window_, {{IDC_lblHomePage, forms::kHomePageTip}});
+    // The banner's picture, stretched over the banner as the Qt face shows it, as the brush
+    // the banner and the link on it fill their backgrounds with (the link lines its brush up
+    // with the banner's, so the picture runs on behind it).
+    RECT bannerSize;
+    GetClientRect(GetDlgItem(window_, IDC_Picture1), &bannerSize);
+    if (auto* picture = static_cast<HBITMAP>(LoadImageW(
+            Instance(), MAKEINTRESOURCEW(IDB_BANNER), IMAGE_BITMAP,
+            std::max<int>(1, bannerSize.right), std::max<int>(1, bannerSize.bottom), 0))) {
+        banner_ = CreatePatternBrush(picture);
+        DeleteObject(picture);
+    }
+    if (banner_ == nullptr) {
+        banner_ = CreateSolidBrush(kBannerColour);
+    }
 
     // The two panels side by side; the window shows one of them at a time.
     listPanel_ = CreateDialogParamW(Instance(), MAKEINTRESOURCEW(IDD_LISTPANEL), window_,
@@ -755,7 +770,10 @@ INT_PTR frmMain::Message(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
             const int id = GetDlgCtrlID(control);
             if (id == IDC_Picture1 || id == IDC_lblHomePage) {
                 SetTextColor(dc, RGB(255, 255, 255));
-                SetBkColor(dc, kBannerColour);
+                SetBkMode(dc, TRANSPARENT);
+                POINT origin{0, 0};
+                MapWindowPoints(control, GetDlgItem(window_, IDC_Picture1), &origin, 1);
+                SetBrushOrgEx(dc, -origin.x, -origin.y, nullptr);
                 return reinterpret_cast<INT_PTR>(banner_);
             }
             if (id == IDC_lblPowered) {

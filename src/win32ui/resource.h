@@ -11,6 +11,10 @@
 #define ICO_HAND 5
 #define ICO_ACCOUNT 100
 
+// Pictures: the main window's banner and the about box's, as the Qt face shows them.
+#define IDB_BANNER 10
+#define IDB_ABOUT 11
+
 // Dialogs
 #define IDD_MAIN 200
 #define IDD_LISTPANEL 201

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -97,6 +98,9 @@ std::u16string MenuText(HMENU menu, UINT id) {
 bool MenuEnabled(HMENU menu, UINT id) {
     return (GetMenuState(menu, id, MF_BYCOMMAND) & (MF_DISABLED | MF_GRAYED)) == 0;
 }
+
+// The tooltip that the dialog's tooltip window shows for one of its controls; "" for none.
+std::u16string TipText(HWND dialog, HWND control);
 
 // Writes what the screen shows of a window as a BMP into $QUILLONA_SCREENSHOTS, when set: the
 // screenshots of the windows are taken from these runs.
@@ -748,7 +752,7 @@ TEST_F(Win32Face, EditorOpensTheSelectedAccountAndKeepsItsTypeLocked) {
     std::u16string caption, title, password;
     bool typeEnabled = true, titleFocused = false;
     DWORD selStart = 1, selEnd = 0;
-    LRESULT typeShown = -1;
+    LRESULT typeShown = -1, passwordChar = 0;
     SetDialogShownHook([&](HWND dialog, int id) {
         if (id != IDD_EDITOR) {
             return;
@@ -758,6 +762,7 @@ TEST_F(Win32Face, EditorOpensTheSelectedAccountAndKeepsItsTypeLocked) {
             caption = GetText(d);
             title = GetText(GetDlgItem(d, IDC_txtTitle));
             password = GetText(GetDlgItem(d, IDC_txtEdPassword));
+            passwordChar = SendDlgItemMessageW(d, IDC_txtEdPassword, EM_GETPASSWORDCHAR, 0, 0);
             typeEnabled = IsWindowEnabled(GetDlgItem(d, IDC_cmLinkType)) != FALSE;
             titleFocused = GetFocus() == GetDlgItem(d, IDC_txtTitle);
             SendDlgItemMessageW(d, IDC_txtTitle, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart),
@@ -782,6 +787,7 @@ TEST_F(Win32Face, EditorOpensTheSelectedAccountAndKeepsItsTypeLocked) {
     EXPECT_EQ(caption, u"账号属性");
     EXPECT_EQ(title, u"办公室电脑");
     EXPECT_EQ(password, u"********");
+    EXPECT_EQ(passwordChar, u'*');
     EXPECT_FALSE(typeEnabled);
     EXPECT_TRUE(titleFocused);
     EXPECT_EQ(selStart, 0u);
@@ -1008,6 +1014,11 @@ TEST_F(Win32Face, GateRefusesAWrongPasswordAndOpensOnTheRightOne) {
               static_cast<UINT>(-1));
 
     HWND box = GetDlgItem(gate.hwnd(), IDC_txtPassword);
+    EXPECT_EQ(SendMessageW(box, EM_GETPASSWORDCHAR, 0, 0), u'*');
+    EXPECT_EQ(TipText(gate.hwnd(), GetDlgItem(gate.hwnd(), IDC_imgHelp)),
+              u"1.此登录密码应该是您在高级设置中设定的管理密码\n\n2."
+              u"若忘记此登录密码，可删除本程序目录下的\n"
+              u"\u3000Accounts.dat文件即可使用，但这样会丢失所有\n\u3000用户账号信息！");
     SetText(box, u"Secret");
     Click(GetDlgItem(gate.hwnd(), IDC_cmdOK));
     EXPECT_EQ(opened, 0);
@@ -1185,7 +1196,7 @@ TEST(Win32Program, EndOfSessionFinishesTheLaterWorkAndEnds) {
 TEST_F(Win32Face, SettingsStoreAPasswordSetThroughThePanel) {
     frmMain& main = Open();
     struct Seen {
-        std::u16string caption, button, tips;
+        std::u16string caption, button, tips, passwordChars;
         bool newShown = true, oldShown = true, oldEnabled = true, browseEnabled = true;
     } atLoad, opened;
     bool openAfterMismatch = false, newFocused = false;
@@ -1199,6 +1210,10 @@ TEST_F(Win32Face, SettingsStoreAPasswordSetThroughThePanel) {
         s.oldShown = IsWindowVisible(GetDlgItem(d, IDC_txtOldPassword)) != FALSE;
         s.oldEnabled = IsWindowEnabled(GetDlgItem(d, IDC_txtOldPassword)) != FALSE;
         s.browseEnabled = IsWindowEnabled(GetDlgItem(d, IDC_cmdAdvBrowse)) != FALSE;
+        for (const int id : {IDC_txtOldPassword, IDC_txtNewPassword, IDC_txtConfirm}) {
+            s.passwordChars +=
+                static_cast<char16_t>(SendDlgItemMessageW(d, id, EM_GETPASSWORDCHAR, 0, 0));
+        }
         return s;
     };
     SetDialogShownHook([&](HWND dialog, int id) {
@@ -1226,6 +1241,7 @@ TEST_F(Win32Face, SettingsStoreAPasswordSetThroughThePanel) {
     Click(C(IDC_cmdAdvanced));
 
     EXPECT_EQ(atLoad.caption, u"高级设置");
+    EXPECT_EQ(atLoad.passwordChars, u"***");
     EXPECT_EQ(atLoad.button, u"设置管理密码(&S)");
     EXPECT_EQ(atLoad.tips, u"注意:新密码为空表示无需密码进入");
     EXPECT_FALSE(atLoad.newShown);
@@ -1852,6 +1868,90 @@ TEST_F(Win32Face, DroppedFilesBecomeAccountsAndTheWindowTellsWhatItDid) {
     EXPECT_EQ(ListTitles(), u"one lab web ");
     EXPECT_EQ(ItemText(List(), 2, 1), u"10.0.0.3");
     EXPECT_EQ(StoreTitles(), u"one lab web ");
+}
+
+// How far apart two colours are: the largest difference of their red, green and blue.
+int ColourDistance(COLORREF a, COLORREF b) {
+    return std::max({std::abs(GetRValue(a) - GetRValue(b)), std::abs(GetGValue(a) - GetGValue(b)),
+                     std::abs(GetBValue(a) - GetBValue(b))});
+}
+
+// What both faces show alike on the main window: the credit line's text, the banner's picture
+// (a gradient from dark to light blue, not a plain colour) with the link's tip on it, and the
+// tools panel's groups in the middle of the panel.
+TEST_F(Win32Face, MainWindowShowsTheCreditTheBannersPictureAndTheCentredToolsAsQtDoes) {
+    frmMain& main = Open();
+    int turns = 0;
+    PumpUntil([&] { return ++turns > 50; });  // let it paint
+    EXPECT_EQ(GetText(C(IDC_lblPowered)), u"Powered by Quillona 远程桌面连接管理");
+    EXPECT_EQ(TipText(main.hwnd(), C(IDC_lblHomePage)), u"作者主页");
+    HWND banner = C(IDC_Picture1);
+    RECT r;
+    GetClientRect(banner, &r);
+    // The picture's gradient runs from #0d3b7a at the left through #1e6fc0 at 55 % of its width.
+    EXPECT_LE(ColourDistance(ScreenPixel(banner, {1, r.bottom - 2}), RGB(0x0d, 0x3b, 0x7a)), 24)
+        << std::hex << ScreenPixel(banner, {1, r.bottom - 2});
+    const POINT middle{r.right * 55 / 100, r.bottom - 2};
+    EXPECT_LE(ColourDistance(ScreenPixel(banner, middle), RGB(0x1e, 0x6f, 0xc0)), 24)
+        << std::hex << ScreenPixel(banner, middle);
+
+    HWND tools = main.ToolsPanelWindow();
+    RECT panel;
+    GetClientRect(tools, &panel);
+    for (const int id : {IDC_Frame3, IDC_Frame4}) {
+        RECT group;
+        GetWindowRect(GetDlgItem(tools, id), &group);
+        MapWindowPoints(nullptr, tools, reinterpret_cast<POINT*>(&group), 2);
+        EXPECT_LE(std::abs(group.left - (panel.right - group.right)), 1)
+            << id << ": " << group.left << " to the left, " << panel.right - group.right
+            << " to the right";
+    }
+}
+
+// The about box shows the product picture the Qt face shows, on the box's own face where the
+// picture is transparent, and the tips of its two links.
+TEST_F(Win32Face, AboutBoxShowsTheProductPictureAndTheLinksTips) {
+    Open();
+    HBITMAP picture = nullptr;
+    RECT room{};
+    std::u16string forumTip, homeTip;
+    SetDialogShownHook([&](HWND dialog, int id) {
+        if (id != IDD_ABOUT) {
+            return;
+        }
+        ActWhenShown(dialog, [&](HWND d) {
+            Screenshot(d, "about");
+            forumTip = TipText(d, GetDlgItem(d, IDC_AboutLabel5));
+            homeTip = TipText(d, GetDlgItem(d, IDC_AboutLabel6));
+            GetClientRect(GetDlgItem(d, IDC_Image1), &room);
+            // A copy: the box's own goes with it.
+            picture =
+                static_cast<HBITMAP>(CopyImage(reinterpret_cast<HANDLE>(SendDlgItemMessageW(
+                                                   d, IDC_Image1, STM_GETIMAGE, IMAGE_BITMAP, 0)),
+                                               IMAGE_BITMAP, 0, 0, 0));
+            Click(GetDlgItem(d, IDC_cmdClose));
+        });
+    });
+    Click(C(IDC_cmdAbout));
+    EXPECT_EQ(forumTip, u"论坛支持");
+    EXPECT_EQ(homeTip, u"软件主页");
+    ASSERT_NE(picture, nullptr);
+    BITMAP size{};
+    GetObjectW(picture, sizeof size, &size);
+    EXPECT_LE(size.bmWidth, room.right);
+    EXPECT_LE(size.bmHeight, room.bottom);
+    // The picture is 200 by 180.
+    EXPECT_NEAR(static_cast<double>(size.bmWidth) / size.bmHeight, 200.0 / 180.0, 0.03);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, picture);
+    const COLORREF corner = GetPixel(dc, 0, 0);
+    const COLORREF screen = GetPixel(dc, size.bmWidth / 2, size.bmHeight / 2);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(picture);
+    EXPECT_EQ(corner, GetSysColor(COLOR_BTNFACE)) << std::hex << corner;
+    // The middle of the monitor's screen, #edf3fa.
+    EXPECT_LE(ColourDistance(screen, RGB(0xed, 0xf3, 0xfa)), 24) << std::hex << screen;
 }
 
 // Drives the system's file dialog of this thread from a timer, as a user would: types a name
