@@ -15,6 +15,11 @@ namespace quillona::forms {
 inline constexpr char16_t kGateMessage[] =
     u"输入的密码不正确，该密码应该是您在高级设置中设定的管理登录密码！";
 
+// The help picture's tip: how the password came about and what to do when it is forgotten.
+inline constexpr char16_t kGateHelp[] =
+    u"1.此登录密码应该是您在高级设置中设定的管理密码\n\n2.若忘记此登录密码，可删除本程序目录下的\n"
+    u"\u3000Accounts.dat文件即可使用，但这样会丢失所有\n\u3000用户账号信息！";
+
 // True when the typed text opens the gate: its 32-digit digest is exactly LoginPwd.
 bool PasswordOpensGate(const Settings& settings, std::u16string_view typed);
 

@@ -73,6 +73,9 @@ struct MainAction {
 inline constexpr char16_t kMainCaption[] = u"Corvane远程桌面连接工具";
 inline constexpr char16_t kTrayTip[] = u"Corvane远程桌面连接";
 inline constexpr char16_t kHomePage[] = u"https://quillona.example.org/";
+// The credit line at the bottom of the main window (lblPowered), and the banner's link's tip.
+inline constexpr char16_t kPoweredBy[] = u"Powered by Quillona 远程桌面连接管理";
+inline constexpr char16_t kHomePageTip[] = u"作者主页";
 inline constexpr char16_t kNoAccountToModify[] = u"请选择一个有效的账号进行修改！";
 inline constexpr char16_t kConfirmRemove[] = u"确认要删除该账号吗？";
 inline constexpr char16_t kConfirmDeleteRdp[] = u"确认要删除该RDP文件吗？";

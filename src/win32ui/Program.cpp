@@ -131,7 +131,7 @@ bool Program::DialogMessage(MSG& message) {
     if (gate_ && IsWindowVisible(gate_->hwnd()) && IsDialogMessageW(gate_->hwnd(), &message)) {
         return true;
     }
-    return main_ && IsDialogMessageW(main_->hwnd(), &message);
+    return main_ && main_->DialogMessage(message);
 }
 
 bool Program::Turn(DWORD timeout) {

@@ -25,6 +25,8 @@ class ToolsPanel {
     friend INT_PTR CALLBACK DialogProc<ToolsPanel>(HWND, UINT, WPARAM, LPARAM);
     INT_PTR Message(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
     void Command(int id);
+    // Moves the controls sideways so that they stand in the middle of the panel, as in Qt.
+    void CentreControls();
     void Take();
     void Show();
 

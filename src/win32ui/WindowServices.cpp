@@ -3,6 +3,10 @@
 
 #include <commctrl.h>
 
+#include <string>
+
+#include "win32ui/Text.h"
+
 namespace quillona::win32ui {
 namespace {
 
@@ -48,6 +52,23 @@ void RemoveSystemMenuItems(HWND window, const std::array<bool, 7>& positions) {
         if (positions[static_cast<std::size_t>(position)]) {
             DeleteMenu(menu, static_cast<UINT>(position), MF_BYPOSITION);
         }
+    }
+}
+
+void AddToolTips(HWND dialog, std::initializer_list<std::pair<int, std::u16string_view>> tips) {
+    HWND control = CreateWindowExW(
+        WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dialog, nullptr, Instance(), nullptr);
+    SendMessageW(control, TTM_SETMAXTIPWIDTH, 0, 600);  // a width makes "\n" break the line
+    for (const auto& [id, tip] : tips) {
+        std::wstring text = W(tip);
+        TTTOOLINFOW info{};
+        info.cbSize = sizeof info;
+        info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        info.hwnd = dialog;
+        info.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(dialog, id));
+        info.lpszText = text.data();
+        SendMessageW(control, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
     }
 }
 

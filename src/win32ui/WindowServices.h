@@ -6,6 +6,9 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
+#include <string_view>
+#include <utility>
 
 namespace quillona::win32ui {
 
@@ -18,6 +21,11 @@ void SetWindowTopMost(HWND window, bool topMost);
 void FlattenListHeader(HWND listView);
 // Deletes, from the highest position down, the system menu items whose flag is set.
 void RemoveSystemMenuItems(HWND window, const std::array<bool, 7>& positions);
+
+// Gives each control of the dialog named by id its tool tip, through one tooltip control owned
+// by the dialog (lines break at "\n"). The controls must take the mouse (SS_NOTIFY for a
+// static).
+void AddToolTips(HWND dialog, std::initializer_list<std::pair<int, std::u16string_view>> tips);
 
 // The module the face's resources are in.
 HINSTANCE Instance();

@@ -48,6 +48,9 @@ INT_PTR frmLogin::Message(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
             RemoveSystemMenuItems(dialog, {false, false, false, false, false, true, true});
             SendMessageW(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
             SendMessageW(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+            // Both faces mask a password with "*", not the common control's own mark.
+            SendDlgItemMessageW(dialog, IDC_txtPassword, EM_SETPASSWORDCHAR, L'*', 0);
+            AddToolTips(dialog, {{IDC_imgHelp, forms::kGateHelp}});
             DialogShown(dialog, IDD_LOGIN);
             return TRUE;
         case WM_COMMAND:

@@ -2,12 +2,14 @@
 #include "win32ui/frmMain.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 #include <windowsx.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "app/basMainService.h"
 #include "store/clsAccounts.h"
@@ -17,6 +19,7 @@
 #include "win32ui/frmAbout.h"
 #include "win32ui/frmAdvanced.h"
 #include "win32ui/frmEncryption.h"
+#include "win32ui/frmFind.h"
 #include "win32ui/frmNewAccounts.h"
 #include "win32ui/resource.h"
 
@@ -89,12 +92,12 @@ frmMain::frmMain(LaunchHost& host, Prompt& prompt, std::u16string programFolder)
       model_(host) {
     icon_ = LoadIconSized(ICO_APP, GetSystemMetrics(SM_CXICON));
     smallIcon_ = LoadIconSized(ICO_APP, GetSystemMetrics(SM_CXSMICON));
-    banner_ = CreateSolidBrush(kBannerColour);
     window_ = CreateDialogParamW(Instance(), MAKEINTRESOURCEW(IDD_MAIN), nullptr,
                                  &DialogProc<frmMain>, reinterpret_cast<LPARAM>(this));
 }
 
 frmMain::~frmMain() {
+    find_.reset();
     if (folderChange_ != nullptr) {
         FindCloseChangeNotification(folderChange_);
     }
@@ -126,6 +129,22 @@ void frmMain::OnInit() {
     SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
     SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
     SetText(GetDlgItem(window_, IDC_lblHomePage), forms::kHomePage);
+    SetText(GetDlgItem(window_, IDC_lblPowered), forms::kPoweredBy);
+    AddToolTips(window_, {{IDC_lblHomePage, forms::kHomePageTip}});
+    // The banner's picture, stretched over the banner as the Qt face shows it, as the brush
+    // the banner and the link on it fill their backgrounds with (the link lines its brush up
+    // with the banner's, so the picture runs on behind it).
+    RECT bannerSize;
+    GetClientRect(GetDlgItem(window_, IDC_Picture1), &bannerSize);
+    if (auto* picture = static_cast<HBITMAP>(LoadImageW(
+            Instance(), MAKEINTRESOURCEW(IDB_BANNER), IMAGE_BITMAP,
+            std::max<int>(1, bannerSize.right), std::max<int>(1, bannerSize.bottom), 0))) {
+        banner_ = CreatePatternBrush(picture);
+        DeleteObject(picture);
+    }
+    if (banner_ == nullptr) {
+        banner_ = CreateSolidBrush(kBannerColour);
+    }
 
     // The two panels side by side; the window shows one of them at a time.
     listPanel_ = CreateDialogParamW(Instance(), MAKEINTRESOURCEW(IDD_LISTPANEL), window_,
@@ -185,6 +204,8 @@ void frmMain::OnInit() {
 
     Watch();
     SetTimer(window_, kPollTimer, kPollInterval, nullptr);
+    // Files dropped on the window are imported (WM_DROPFILES).
+    DragAcceptFiles(window_, TRUE);
 
     model_.Form_Load();
     Sync();
@@ -494,6 +515,9 @@ void frmMain::EndProgram() {
 }
 
 void frmMain::MinimizeToTray() {
+    if (find_) {
+        ShowWindow(find_->hwnd(), SW_HIDE);  // left up, it would belong to no visible window
+    }
     tray_.InTray(true);
     if (tray_.Shown() || cSysTray::Available()) {
         ShowWindow(window_, SW_HIDE);
@@ -588,15 +612,75 @@ void frmMain::Do(forms::MainCommand command, POINT at) {
             EndProgram();
             break;
         case MainCommand::kOpenFind:
-            // The find box is the Qt window's; this window has none, so there is nothing to open.
+            OpenFind();
             break;
         case MainCommand::kShowDropReport:
-            // Only a drop of files imports and asks for this; this window takes no drops.
+            Sync();  // the imported accounts are listed before the report is read
+            prompt_.MessageBox(model_.DropReport.text, kAppTitle, model_.DropReport.icon,
+                               PromptButtons::kOk);
             break;
     }
     if (!ended_) {
         Sync();
     }
+}
+
+void frmMain::OpenFind() {
+    if (!find_) {
+        find_ = std::make_unique<frmFind>(
+            model_, host_.accounts, prompt_, [this] { Follow({}); }, window_);
+    }
+    find_->Open();
+}
+
+void frmMain::DropFiles(HDROP drop) {
+    std::vector<std::u16string> files;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        std::wstring name(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+        name.resize(DragQueryFileW(drop, i, name.data(), static_cast<UINT>(name.size())));
+        files.push_back(U(name));
+    }
+    DragFinish(drop);
+    if (!files.empty()) {
+        Follow(model_.Form_DragDrop(files));
+    }
+}
+
+bool frmMain::DialogMessage(MSG& message) {
+    if (message.message == WM_KEYDOWN) {
+        const HWND root = GetAncestor(message.hwnd, GA_ROOT);
+        if (find_ && root == find_->hwnd() && find_->KeyDown(message.wParam)) {
+            return true;
+        }
+        if (root == window_ && KeyDown(message.wParam)) {
+            return true;
+        }
+    }
+    if (find_ && IsWindowVisible(find_->hwnd()) && IsDialogMessageW(find_->hwnd(), &message)) {
+        return true;
+    }
+    return IsDialogMessageW(window_, &message) != FALSE;
+}
+
+bool frmMain::KeyDown(WPARAM key) {
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    if (key == 'F' && control && !shift) {
+        Follow({forms::MainCommand::kOpenFind});
+        return true;
+    }
+    if (key == VK_F3 && !control) {
+        // F3 and Shift+F3 go on finding from the list too, once the box holds a text (until
+        // then they open it).
+        if (find_ && find_->model().cmdFindNext.Enabled) {
+            shift ? find_->cmdFindPrevious_Click() : find_->cmdFindNext_Click();
+        } else {
+            Follow({forms::MainCommand::kOpenFind});
+        }
+        return true;
+    }
+    return false;
 }
 
 void frmMain::OpenAdvanced() {
@@ -874,7 +958,10 @@ INT_PTR frmMain::Message(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
             const int id = GetDlgCtrlID(control);
             if (id == IDC_Picture1 || id == IDC_lblHomePage) {
                 SetTextColor(dc, RGB(255, 255, 255));
-                SetBkColor(dc, kBannerColour);
+                SetBkMode(dc, TRANSPARENT);
+                POINT origin{0, 0};
+                MapWindowPoints(control, GetDlgItem(window_, IDC_Picture1), &origin, 1);
+                SetBrushOrgEx(dc, -origin.x, -origin.y, nullptr);
                 return reinterpret_cast<INT_PTR>(banner_);
             }
             if (id == IDC_lblPowered) {
@@ -921,6 +1008,9 @@ INT_PTR frmMain::Message(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
         case WM_DPICHANGED:
             DpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             SetWindowLongPtrW(window_, DWLP_MSGRESULT, 0);
+            return TRUE;
+        case WM_DROPFILES:
+            DropFiles(reinterpret_cast<HDROP>(wParam));
             return TRUE;
         case WM_CLOSE:
             Close();

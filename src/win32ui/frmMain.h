@@ -8,6 +8,7 @@
 #include "win32ui/Win.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <cstdint>
 #include <functional>
@@ -26,6 +27,8 @@
 #include "win32ui/frmMenu.h"
 
 namespace quillona::win32ui {
+
+class frmFind;
 
 class frmMain {
   public:
@@ -53,6 +56,14 @@ class frmMain {
     void EndProgram();
     void Restore();
     void MinimizeToTray();
+    // Opens the find box (made the first time), or brings it forward.
+    void OpenFind();
+    frmFind* findBox() const { return find_.get(); }
+
+    // What the message loop offers the window before dispatching a message: the keys of the
+    // find box and of the window (Ctrl+F, F3, Shift+F3), then the dialog keys of the find box
+    // and of the window. True when the message was taken.
+    bool DialogMessage(MSG& message);
 
     // Accounts.dat is shared with quillona-cli and other machines: what they change shows here.
     // The change notification of the Profiles folder, which the message loop waits on beside
@@ -126,6 +137,10 @@ class frmMain {
     void DpiChanged(UINT dpi, const RECT& suggested);
     void Close();
     void OpenAdvanced();
+    // The window's own keys; true when the key was one of them.
+    bool KeyDown(WPARAM key);
+    // Files dropped on the window: imported through the model, which then has the report shown.
+    void DropFiles(HDROP drop);
 
     LaunchHost& host_;
     Prompt& prompt_;
@@ -138,6 +153,7 @@ class frmMain {
     frmMenu menu_;
     cSysTray tray_;
     std::unique_ptr<ToolsPanel> tools_;
+    std::unique_ptr<frmFind> find_;
     HWND window_ = nullptr;
     HWND listPanel_ = nullptr;
     HWND list_ = nullptr;

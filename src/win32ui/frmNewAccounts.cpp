@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "win32ui/frmNewAccounts.h"
 
+#include <commctrl.h>
+
+#include <algorithm>
 #include <string_view>
 
 #include "win32ui/ControlIds.h"
@@ -29,6 +32,18 @@ constexpr int Id(std::string_view name) {
     return ControlId(kEditorControls, name);
 }
 
+// The size boxes drop a typed character the model does not accept as the key is pressed, so
+// that the rest of what is typed lands where the caret is. Control characters (Backspace, the
+// clipboard's Ctrl keys) pass: what a paste brings in is filtered on the change.
+LRESULT CALLBACK SizeBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                             DWORD_PTR) {
+    if (message == WM_CHAR && wParam >= 0x20 &&
+        !frmNewAccountsModel::SizeBoxKeyAccepted(static_cast<char16_t>(wParam))) {
+        return 0;
+    }
+    return DefSubclassProc(box, message, wParam, lParam);
+}
+
 struct Editor {
     const EditorRequest& request;
     frmNewAccountsModel model;
@@ -44,6 +59,9 @@ struct Editor {
             (model.*check).Value = IsDlgButtonChecked(dialog, Id(name)) == BST_CHECKED;
         }
         for (const auto& [name, list] : forms::kEditorLists) {
+            if ((model.*list).Locked) {
+                continue;  // what a locked list shows is the model's, whatever reached it
+            }
             (model.*list).ListIndex =
                 static_cast<int>(SendDlgItemMessageW(dialog, Id(name), CB_GETCURSEL, 0, 0));
         }
@@ -99,6 +117,11 @@ struct Editor {
         if (request.icon != nullptr) {
             SendMessageW(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(request.icon));
         }
+        // Both faces mask a password with "*", not the common control's own mark.
+        SendDlgItemMessageW(dialog, IDC_txtEdPassword, EM_SETPASSWORDCHAR, L'*', 0);
+        for (const int id : {IDC_txtDesktopWidth, IDC_txtDesktopHeight}) {
+            SetWindowSubclass(GetDlgItem(dialog, id), &SizeBoxProc, 1, 0);
+        }
         model.Form_Load();
         if (request.position > 0) {
             model.FillFromAccount(request.position);
@@ -109,6 +132,7 @@ struct Editor {
         Show();
     }
 
+    // The first activation gives the focus where the model says.
     void Activate() {
         if (activated) {
             return;
@@ -125,13 +149,38 @@ struct Editor {
         }
     }
 
+    // A size box changed: the model keeps its digits, and the caret stays after the digits
+    // that were before it.
+    void SizeBoxChanged(int id) {
+        HWND box = GetDlgItem(dialog, id);
+        DWORD caret = 0;
+        SendMessageW(box, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
+        const std::u16string typed = GetText(box);
+        Take();
+        if (id == IDC_txtDesktopWidth) {
+            model.txtDesktopWidth_Change();
+        } else {
+            model.txtDesktopHeight_Change();
+        }
+        Show();
+        if (GetText(box) != typed) {
+            const auto at = static_cast<WPARAM>(
+                frmNewAccountsModel::SizeBoxText(std::u16string_view(typed).substr(
+                                                     0, std::min<std::size_t>(caret, typed.size())))
+                    .size());
+            SendMessageW(box, EM_SETSEL, at, static_cast<LPARAM>(at));
+        }
+    }
+
     INT_PTR Command(int id, int code) {
         if (showing) {
             return FALSE;
         }
         switch (id) {
             case IDC_cmLinkType:
-                if (code == CBN_SELCHANGE) {
+                if (code == CBN_SELCHANGE && model.cmLinkType.Locked) {
+                    Show();  // a locked type is put back, whatever moved the list
+                } else if (code == CBN_SELCHANGE) {
                     Take();
                     model.cmLinkType_Click();
                     Show();
@@ -147,13 +196,7 @@ struct Editor {
             case IDC_txtDesktopWidth:
             case IDC_txtDesktopHeight:
                 if (code == EN_CHANGE) {
-                    Take();
-                    if (id == IDC_txtDesktopWidth) {
-                        model.txtDesktopWidth_Change();
-                    } else {
-                        model.txtDesktopHeight_Change();
-                    }
-                    Show();
+                    SizeBoxChanged(id);
                 }
                 return TRUE;
             case IDC_txtEdPassword:
@@ -184,8 +227,11 @@ struct Editor {
             case WM_INITDIALOG:
                 dialog = window;
                 Init();
+                // The type list is locked and the focus given before the dialog manager would
+                // give it to the first control, which is that list.
+                Activate();
                 DialogShown(window, IDD_EDITOR);
-                return TRUE;
+                return FALSE;
             case WM_ACTIVATE:
                 if (LOWORD(wParam) != WA_INACTIVE) {
                     Activate();

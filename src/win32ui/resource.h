@@ -11,6 +11,10 @@
 #define ICO_HAND 5
 #define ICO_ACCOUNT 100
 
+// Pictures: the main window's banner and the about box's, as the Qt face shows them.
+#define IDB_BANNER 10
+#define IDB_ABOUT 11
+
 // Dialogs
 #define IDD_MAIN 200
 #define IDD_LISTPANEL 201
@@ -20,6 +24,7 @@
 #define IDD_EDITOR 205
 #define IDD_ADVANCED 206
 #define IDD_ENCRYPTION 207
+#define IDD_FIND 208
 
 // frmMain
 #define IDC_Picture1 1000
@@ -156,6 +161,15 @@
 #define IDC_cmdBig2GB 1622
 #define IDC_cmdGB2Big 1623
 #define IDC_cmdEncExit 1624
+
+// frmFind
+#define IDC_FindLabel1 1700
+#define IDC_txtFind 1701
+#define IDC_lblFindStatus 1702
+#define IDC_FindLabel2 1703
+#define IDC_cmdFindNext 1704
+#define IDC_cmdFindPrevious 1705
+#define IDC_cmdFindCancel 1706
 
 // The popup menus' items (frmMenu)
 #define IDM_mnuConnection 2000

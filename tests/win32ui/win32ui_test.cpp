@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -18,19 +20,23 @@
 #include "store/LiveAccounts.h"
 #include "support/answering_prompt.h"
 #include "support/host.h"
+#include "support/text.h"
 #include "win32ui/Program.h"
 #include "win32ui/Text.h"
 #include "win32ui/Win.h"
 #include "win32ui/Win32FileDialog.h"
+#include "win32ui/Win32Prompt.h"
 #include "win32ui/Win32WorkRunner.h"
 #include "win32ui/WindowServices.h"
 #include "win32ui/cSysTray.h"
+#include "win32ui/frmFind.h"
 #include "win32ui/frmLogin.h"
 #include "win32ui/frmMain.h"
 #include "win32ui/resource.h"
 
 #include <commctrl.h>
 #include <dlgs.h>
+#include <shlobj.h>
 
 namespace quillona::win32ui {
 namespace {
@@ -93,6 +99,9 @@ bool MenuEnabled(HMENU menu, UINT id) {
     return (GetMenuState(menu, id, MF_BYCOMMAND) & (MF_DISABLED | MF_GRAYED)) == 0;
 }
 
+// The tooltip that the dialog's tooltip window shows for one of its controls; "" for none.
+std::u16string TipText(HWND dialog, HWND control);
+
 // Writes what the screen shows of a window as a BMP into $QUILLONA_SCREENSHOTS, when set: the
 // screenshots of the windows are taken from these runs.
 void Screenshot(HWND window, const char* name) {
@@ -130,6 +139,29 @@ void Screenshot(HWND window, const char* name) {
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
+}
+
+// Presses and releases a key on the keyboard (the system's input queue, to the window with the
+// focus), and lets the messages it makes through, as a dialog's modal loop does.
+void PressOnKeyboard(WORD key) {
+    INPUT input[2] = {};
+    for (INPUT& i : input) {
+        i.type = INPUT_KEYBOARD;
+        i.ki.wVk = key;
+    }
+    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, input, sizeof(INPUT));
+    for (int i = 0; i < 20; ++i) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            HWND dialog = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+            if (dialog == nullptr || !IsDialogMessageW(dialog, &message)) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+        }
+        Sleep(5);
+    }
 }
 
 // Runs `act` on a dialog once its modal loop runs (the dialog shown and active).
@@ -722,7 +754,9 @@ TEST_F(Win32Face, EditorOpensTheSelectedAccountAndKeepsItsTypeLocked) {
     Open();
     SelectRow(1);
     std::u16string caption, title, password;
-    bool typeEnabled = true;
+    bool typeEnabled = true, titleFocused = false;
+    DWORD selStart = 1, selEnd = 0;
+    LRESULT typeShown = -1, passwordChar = 0;
     SetDialogShownHook([&](HWND dialog, int id) {
         if (id != IDD_EDITOR) {
             return;
@@ -732,7 +766,23 @@ TEST_F(Win32Face, EditorOpensTheSelectedAccountAndKeepsItsTypeLocked) {
             caption = GetText(d);
             title = GetText(GetDlgItem(d, IDC_txtTitle));
             password = GetText(GetDlgItem(d, IDC_txtEdPassword));
+            passwordChar = SendDlgItemMessageW(d, IDC_txtEdPassword, EM_GETPASSWORDCHAR, 0, 0);
             typeEnabled = IsWindowEnabled(GetDlgItem(d, IDC_cmLinkType)) != FALSE;
+            titleFocused = GetFocus() == GetDlgItem(d, IDC_txtTitle);
+            SendDlgItemMessageW(d, IDC_txtTitle, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart),
+                                reinterpret_cast<LPARAM>(&selEnd));
+            // Keys that move a list, from the keyboard where the focus is and sent to the list
+            // itself, and a change the list tells of, whatever made it.
+            HWND type = GetDlgItem(d, IDC_cmLinkType);
+            for (const WORD key : {VK_DOWN, VK_END, VK_NEXT}) {
+                PressOnKeyboard(key);
+                SendMessageW(type, WM_KEYDOWN, key, 0);
+                SendMessageW(type, WM_KEYUP, key, 0);
+            }
+            SendMessageW(type, CB_SETCURSEL, 1, 0);
+            SendMessageW(d, WM_COMMAND, MAKEWPARAM(IDC_cmLinkType, CBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(type));
+            typeShown = SendMessageW(type, CB_GETCURSEL, 0, 0);
             SetText(GetDlgItem(d, IDC_txtTitle), u"新名字");
             Click(GetDlgItem(d, IDC_cmdEdOK));
         });
@@ -741,10 +791,87 @@ TEST_F(Win32Face, EditorOpensTheSelectedAccountAndKeepsItsTypeLocked) {
     EXPECT_EQ(caption, u"账号属性");
     EXPECT_EQ(title, u"办公室电脑");
     EXPECT_EQ(password, u"********");
+    EXPECT_EQ(passwordChar, u'*');
     EXPECT_FALSE(typeEnabled);
+    EXPECT_TRUE(titleFocused);
+    EXPECT_EQ(selStart, 0u);
+    EXPECT_EQ(selEnd, 5u);  // the whole name, for typing over
+    EXPECT_EQ(typeShown, 0);
+    EXPECT_EQ(p_.accounts.GetTypesByPosition(1), 0) << "the key press reached the store";
     EXPECT_EQ(p_.accounts.TotalAccounts(), 1);
     EXPECT_EQ(p_.accounts.GetTitleByPosition(1), u"新名字");
     EXPECT_EQ(ItemText(List(), 0, 0), u"新名字");
+}
+
+// Puts the text on the clipboard.
+void SetClipboard(const std::u16string& text) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    const std::wstring wide = W(text);
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
+    std::memcpy(GlobalLock(data), wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(data);
+    SetClipboardData(CF_UNICODETEXT, data);
+    CloseClipboard();
+}
+
+// Types into a box as the keyboard does: a character message for each character, u'←' as the
+// left arrow key and Ctrl+V's character (0x16) as a paste.
+void TypeInto(HWND box, std::u16string_view keys) {
+    for (const char16_t key : keys) {
+        if (key == u'←') {
+            SendMessageW(box, WM_KEYDOWN, VK_LEFT, 0);
+            SendMessageW(box, WM_KEYUP, VK_LEFT, 0);
+        } else {
+            SendMessageW(box, WM_CHAR, key, 0);
+        }
+    }
+}
+
+// The size boxes keep the digits typed into them in the order typed: a letter or a point is
+// dropped as it is typed, and what a paste brings in loses its other characters without the
+// caret leaving its place.
+TEST_F(Win32Face, EditorSizeBoxesKeepTheDigitsInTheOrderTyped) {
+    struct Case {
+        const char16_t* width;
+        const char16_t* height;
+        std::int16_t storedWidth, storedHeight;
+    };
+    const Case cases[] = {
+        {u"1280", u"7a68", 1280, 768},
+        {u"8a0.0", u"600", 800, 600},
+        // "19", back one, paste "2a0", then "8": 1, 20 and 8 in the middle, 9 at the end.
+        {u"19←\x16"
+         u"8",
+         u"x1y0z", 12089, 10},
+    };
+    SetClipboard(u"2a0");
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Utf8(c.width));
+        SetDialogShownHook([&](HWND dialog, int id) {
+            if (id != IDD_EDITOR) {
+                return;
+            }
+            ActWhenShown(dialog, [&](HWND d) {
+                for (const auto& [id, keys] : {std::pair{IDC_txtDesktopWidth, c.width},
+                                               std::pair{IDC_txtDesktopHeight, c.height}}) {
+                    HWND box = GetDlgItem(d, id);
+                    SetText(box, u"");
+                    TypeInto(box, keys);
+                }
+                Click(GetDlgItem(d, IDC_cmdEdOK));
+            });
+        });
+        const auto before = p_.accounts.TotalAccounts();
+        Click(C(IDC_cmdNewAccounts));
+        EXPECT_TRUE(prompt_.asked.empty());
+        ASSERT_EQ(p_.accounts.TotalAccounts(), before + 1);
+        const AccountRecord* stored = p_.accounts.At(p_.accounts.TotalAccounts());
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->DesktopWidth, c.storedWidth);
+        EXPECT_EQ(stored->DesktopHeight, c.storedHeight);
+    }
 }
 
 // Each field of the account shown on its own control of the editor, and what is typed into
@@ -891,6 +1018,11 @@ TEST_F(Win32Face, GateRefusesAWrongPasswordAndOpensOnTheRightOne) {
               static_cast<UINT>(-1));
 
     HWND box = GetDlgItem(gate.hwnd(), IDC_txtPassword);
+    EXPECT_EQ(SendMessageW(box, EM_GETPASSWORDCHAR, 0, 0), u'*');
+    EXPECT_EQ(TipText(gate.hwnd(), GetDlgItem(gate.hwnd(), IDC_imgHelp)),
+              u"1.此登录密码应该是您在高级设置中设定的管理密码\n\n2."
+              u"若忘记此登录密码，可删除本程序目录下的\n"
+              u"\u3000Accounts.dat文件即可使用，但这样会丢失所有\n\u3000用户账号信息！");
     SetText(box, u"Secret");
     Click(GetDlgItem(gate.hwnd(), IDC_cmdOK));
     EXPECT_EQ(opened, 0);
@@ -1068,7 +1200,7 @@ TEST(Win32Program, EndOfSessionFinishesTheLaterWorkAndEnds) {
 TEST_F(Win32Face, SettingsStoreAPasswordSetThroughThePanel) {
     frmMain& main = Open();
     struct Seen {
-        std::u16string caption, button, tips;
+        std::u16string caption, button, tips, passwordChars;
         bool newShown = true, oldShown = true, oldEnabled = true, browseEnabled = true;
     } atLoad, opened;
     bool openAfterMismatch = false, newFocused = false;
@@ -1082,6 +1214,10 @@ TEST_F(Win32Face, SettingsStoreAPasswordSetThroughThePanel) {
         s.oldShown = IsWindowVisible(GetDlgItem(d, IDC_txtOldPassword)) != FALSE;
         s.oldEnabled = IsWindowEnabled(GetDlgItem(d, IDC_txtOldPassword)) != FALSE;
         s.browseEnabled = IsWindowEnabled(GetDlgItem(d, IDC_cmdAdvBrowse)) != FALSE;
+        for (const int id : {IDC_txtOldPassword, IDC_txtNewPassword, IDC_txtConfirm}) {
+            s.passwordChars +=
+                static_cast<char16_t>(SendDlgItemMessageW(d, id, EM_GETPASSWORDCHAR, 0, 0));
+        }
         return s;
     };
     SetDialogShownHook([&](HWND dialog, int id) {
@@ -1109,6 +1245,7 @@ TEST_F(Win32Face, SettingsStoreAPasswordSetThroughThePanel) {
     Click(C(IDC_cmdAdvanced));
 
     EXPECT_EQ(atLoad.caption, u"高级设置");
+    EXPECT_EQ(atLoad.passwordChars, u"***");
     EXPECT_EQ(atLoad.button, u"设置管理密码(&S)");
     EXPECT_EQ(atLoad.tips, u"注意:新密码为空表示无需密码进入");
     EXPECT_FALSE(atLoad.newShown);
@@ -1435,6 +1572,390 @@ TEST_F(Win32Face, EncryptionWindowCiphersFilesOnAWorkerThread) {
     ASSERT_TRUE(fs::exists(p_.dir.path() / "out.dat"));
     EXPECT_NE(testing::ReadBytes(p_.dir.path() / "out.dat"), bytes);
     EXPECT_EQ(testing::ReadBytes(p_.dir.path() / "back.txt"), bytes);
+}
+
+// The colour the screen shows at a point of a window's client area.
+COLORREF ScreenPixel(HWND window, POINT client) {
+    ClientToScreen(window, &client);
+    HDC screen = GetDC(nullptr);
+    const COLORREF colour = GetPixel(screen, client.x, client.y);
+    ReleaseDC(nullptr, screen);
+    return colour;
+}
+
+// Watches for a message box of this thread with the caption: once it has been up a moment,
+// reads what the screen shows at the top left of its face, then presses Enter on it.
+class MessageBoxReader {
+  public:
+    explicit MessageBoxReader(std::u16string caption) : caption_(std::move(caption)) {
+        current_ = this;
+        timer_ = SetTimer(nullptr, 0, 50, &Tick);
+    }
+    ~MessageBoxReader() {
+        KillTimer(nullptr, timer_);
+        current_ = nullptr;
+    }
+    MessageBoxReader(const MessageBoxReader&) = delete;
+    MessageBoxReader& operator=(const MessageBoxReader&) = delete;
+
+    std::optional<COLORREF> colour;  // what the screen showed inside the box
+    HWND owner = nullptr;
+    bool topMost = false;
+    bool answered = false;
+
+  private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        MessageBoxReader* self = current_;
+        if (self == nullptr || self->answered) {
+            return;
+        }
+        struct Search {
+            const std::u16string& caption;
+            HWND found = nullptr;
+        } search{self->caption_};
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND window, LPARAM data) -> BOOL {
+                auto* s = reinterpret_cast<Search*>(data);
+                wchar_t name[16] = {};
+                GetClassNameW(window, name, 16);
+                if (lstrcmpW(name, L"#32770") == 0 && IsWindowVisible(window) &&
+                    GetText(window) == s->caption) {
+                    s->found = window;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        if (search.found == nullptr || ++self->ticks_ < 8) {
+            return;  // not up yet, or up for less than 400 ms: its paint is let through first
+        }
+        self->colour = ScreenPixel(search.found, {3, 3});
+        self->owner = GetWindow(search.found, GW_OWNER);
+        self->topMost = (GetWindowLongPtrW(search.found, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+        self->answered = true;
+        PostMessageW(search.found, WM_KEYDOWN, VK_RETURN, 0);
+        PostMessageW(search.found, WM_COMMAND, IDOK, 0);
+    }
+
+    static inline MessageBoxReader* current_ = nullptr;
+    std::u16string caption_;
+    UINT_PTR timer_ = 0;
+    int ticks_ = 0;
+};
+
+// The windows' message boxes as the user sees them: through the operating system's
+// MessageBoxW, owned by the dialog that asked. Each one is painted while it is up: the screen
+// inside it shows its face, not the black of a window nothing has drawn into.
+class Win32FaceOnScreen : public ::testing::TestWithParam<bool> {};
+
+// The dialog a case asked from.
+HWND& Active() {
+    static HWND dialog = nullptr;
+    return dialog;
+}
+
+TEST_P(Win32FaceOnScreen, MessageBoxesOfTheDialogsArePainted) {
+    InitControlClasses();
+    testing::Profile p;
+    p.accounts.Settings().IsWindowTop = GetParam();  // every window above the others, or not
+    Win32Prompt prompt;
+    testing::QueuedWork later;
+    testing::RecordingProcesses processes;
+    testing::FixedClock clock;
+    LaunchHost host{p.accounts, prompt, later, processes, clock};
+    frmMain main(host, prompt, p.dir.File(""));
+    main.Quit = [] {};
+    main.RefreshAccounts();
+    main.ShowAndFocus();
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    struct Case {
+        const char* what;
+        std::u16string caption;
+        std::function<void()> open;  // opens the dialog, whose hook then asks for the box
+        std::function<void(HWND)> ask;
+    };
+    const std::vector<Case> cases = {
+        {"the encryption window's length", u"字符长度",
+         [&] { SendMessageW(main.hwnd(), WM_COMMAND, IDM_mnuTools, 0); },
+         [](HWND d) {
+             Active() = d;
+             SetText(GetDlgItem(d, IDC_txtContents), u"你好");
+             Click(GetDlgItem(d, IDC_cmdStrlen));
+             Click(GetDlgItem(d, IDC_cmdEncExit));
+         }},
+        {"the settings' password message", u"设置密码",
+         [&] { Click(main.Control(IDC_cmdAdvanced)); },
+         [](HWND d) {
+             Active() = d;
+             Click(GetDlgItem(d, IDC_cmdSetPassword));
+             SetText(GetDlgItem(d, IDC_txtNewPassword), u"secret");
+             SetText(GetDlgItem(d, IDC_txtConfirm), u"Secret");
+             Click(GetDlgItem(d, IDC_cmdAdvOK));
+             Click(GetDlgItem(d, IDC_cmdAdvCancel));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageBoxReader reader(c.caption);
+        SetDialogShownHook([&](HWND dialog, int id) {
+            if (id == IDD_ENCRYPTION || id == IDD_ADVANCED) {
+                ActWhenShown(dialog, c.ask);
+            }
+        });
+        c.open();
+        SetDialogShownHook({});
+        EXPECT_TRUE(reader.answered);
+        ASSERT_TRUE(reader.colour.has_value());
+        EXPECT_NE(*reader.colour, RGB(0, 0, 0));
+        EXPECT_EQ(*reader.colour, face) << std::hex << *reader.colour;
+        // Owned by the dialog that asked, and above the others as it is: no window manager
+        // stacks the box under its owner.
+        EXPECT_EQ(reader.owner, Active());
+        EXPECT_EQ(reader.topMost, GetParam());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowTop, Win32FaceOnScreen, ::testing::Bool());
+
+// Runs the thread's queued messages through the main window's message filter, as the
+// program's message loop does.
+void PumpThrough(frmMain& main) {
+    for (int round = 0; round < 5; ++round) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (!main.DialogMessage(message)) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+        }
+        Sleep(2);
+    }
+}
+
+std::u16string NumberText(int n) {
+    const std::string digits = std::to_string(n);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+// Presses a key on a window through the message loop, with Ctrl and Shift held as told.
+void PressKey(frmMain& main, HWND window, WPARAM key, bool control = false, bool shift = false) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = control ? 0x80 : 0;
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(keys);
+    PostMessageW(window, WM_KEYDOWN, key, 1);
+    PostMessageW(window, WM_KEYUP, key, 0xC0000001);
+    PumpThrough(main);
+    keys[VK_CONTROL] = 0;
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+}
+
+// Types text into a box through the message loop.
+void TypeThrough(frmMain& main, HWND box, std::u16string_view text) {
+    for (const char16_t c : text) {
+        PostMessageW(box, WM_CHAR, c, 1);
+    }
+    PumpThrough(main);
+}
+
+// Ctrl+F opens the find box over the main window's model: typing selects the first match,
+// Enter and F3 the next one, Shift+F3 and its button the previous one, round the ends of the
+// list; F3 in the main window goes on with the box's text; a text nothing holds is told.
+TEST_F(Win32Face, FindBoxSelectsTheAccountsItsKeysFind) {
+    for (int i = 1; i <= 25; ++i) {
+        AddAccount(p_.accounts, Spec(u"host-" + NumberText(i), u"10.0.0." + NumberText(i)));
+    }
+    frmMain& main = Open();
+    const auto shown = [&] { return ListView_GetNextItem(List(), -1, LVNI_SELECTED) + 1; };
+
+    PressKey(main, List(), 'F', true);
+    frmFind* box = main.findBox();
+    ASSERT_NE(box, nullptr);
+    HWND find = box->hwnd();
+    HWND text = GetDlgItem(find, IDC_txtFind);
+    EXPECT_TRUE(IsWindowVisible(find));
+    EXPECT_EQ(GetWindow(find, GW_OWNER), main.hwnd());
+    EXPECT_EQ(GetText(find), u"查找账号");
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(find, IDC_cmdFindNext)));
+    EXPECT_EQ(GetFocus(), text);
+
+    // "host-2" is in rows 2 and 20 to 25.
+    TypeThrough(main, text, u"host-2");
+    EXPECT_EQ(shown(), 2);
+    EXPECT_EQ(main.model().SelectedRow, 2);
+    EXPECT_TRUE(IsWindowEnabled(C(IDC_cmdModify))) << "selected as a click selects";
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(find, IDC_cmdFindNext)));
+    Screenshot(find, "find");
+    struct Step {
+        WPARAM key;  // 0: the previous button
+        bool shift;
+        int row;
+    };
+    for (const Step& step :
+         {Step{VK_RETURN, false, 20}, Step{VK_F3, false, 21}, Step{VK_F3, true, 20},
+          Step{VK_F3, true, 2}, Step{0, false, 25}, Step{VK_F3, false, 2}}) {
+        if (step.key == 0) {
+            Click(GetDlgItem(find, IDC_cmdFindPrevious));
+        } else {
+            PressKey(main, text, step.key, false, step.shift);
+        }
+        EXPECT_EQ(shown(), step.row) << step.key << (step.shift ? " with Shift" : "");
+    }
+    PressKey(main, List(), VK_F3);
+    EXPECT_EQ(shown(), 20) << "F3 in the list";
+    PressKey(main, List(), VK_F3, false, true);
+    EXPECT_EQ(shown(), 2) << "Shift+F3 in the list";
+    EXPECT_TRUE(prompt_.asked.empty());
+
+    SendMessageW(text, EM_SETSEL, 0, -1);
+    TypeThrough(main, text, u"nowhere");
+    EXPECT_EQ(GetText(GetDlgItem(find, IDC_lblFindStatus)), u"找不到：nowhere");
+    EXPECT_EQ(shown(), 2);
+    PressKey(main, text, VK_RETURN);
+    ASSERT_EQ(prompt_.asked.size(), 1u);
+    EXPECT_EQ(prompt_.asked[0].text, u"找不到：nowhere");
+
+    // Closed and opened again, the box keeps its text, selected for typing over.
+    PressKey(main, text, VK_ESCAPE);
+    EXPECT_FALSE(IsWindowVisible(find));
+    PressKey(main, List(), 'F', true);
+    EXPECT_EQ(main.findBox(), box);
+    EXPECT_TRUE(IsWindowVisible(find));
+    DWORD start = 1, end = 0;
+    SendMessageW(text, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 7u);
+}
+
+// A drop handle naming the files, as the shell hands one over with WM_DROPFILES.
+HDROP MakeDrop(const std::vector<std::u16string>& files) {
+    std::wstring list;
+    for (const std::u16string& f : files) {
+        list += W(f);
+        list += L'\0';
+    }
+    list += L'\0';
+    const std::size_t bytes = list.size() * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + bytes);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), list.data(), bytes);
+    GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+// Files dropped on the window become accounts through the model's import, listed and saved,
+// and the window tells what it did, naming the file it could not read.
+TEST_F(Win32Face, DroppedFilesBecomeAccountsAndTheWindowTellsWhatItDid) {
+    AddAccount(p_.accounts, Spec(u"one", u"10.0.0.1"));
+    frmMain& main = Open();
+    EXPECT_NE(GetWindowLongPtrW(main.hwnd(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
+    testing::WriteBytes(p_.dir.path() / "lab.rdp", "full address:s:10.0.0.2\r\n");
+    testing::WriteBytes(p_.dir.path() / "list.csv", "title,address\nweb,10.0.0.3\n");
+    const std::u16string gone = p_.dir.File("gone.rdp");
+    PostMessageW(
+        main.hwnd(), WM_DROPFILES,
+        reinterpret_cast<WPARAM>(MakeDrop({p_.dir.File("lab.rdp"), p_.dir.File("list.csv"), gone})),
+        0);
+    ASSERT_TRUE(PumpUntil([&] { return !prompt_.asked.empty(); }));
+
+    ASSERT_EQ(prompt_.asked.size(), 1u);
+    EXPECT_EQ(
+        prompt_.asked[0].text.rfind(u"已导入 2 个账号。\n未导入：\n" + gone + u"：无法读取：", 0),
+        0u)
+        << testing::Utf8(prompt_.asked[0].text);
+    EXPECT_EQ(prompt_.asked[0].icon, PromptIcon::kWarning);
+    EXPECT_EQ(ListTitles(), u"one lab web ");
+    EXPECT_EQ(ItemText(List(), 2, 1), u"10.0.0.3");
+    EXPECT_EQ(StoreTitles(), u"one lab web ");
+}
+
+// How far apart two colours are: the largest difference of their red, green and blue.
+int ColourDistance(COLORREF a, COLORREF b) {
+    return std::max({std::abs(GetRValue(a) - GetRValue(b)), std::abs(GetGValue(a) - GetGValue(b)),
+                     std::abs(GetBValue(a) - GetBValue(b))});
+}
+
+// What both faces show alike on the main window: the credit line's text, the banner's picture
+// (a gradient from dark to light blue, not a plain colour) with the link's tip on it, and the
+// tools panel's groups in the middle of the panel.
+TEST_F(Win32Face, MainWindowShowsTheCreditTheBannersPictureAndTheCentredToolsAsQtDoes) {
+    frmMain& main = Open();
+    int turns = 0;
+    PumpUntil([&] { return ++turns > 50; });  // let it paint
+    EXPECT_EQ(GetText(C(IDC_lblPowered)), u"Powered by Quillona 远程桌面连接管理");
+    EXPECT_EQ(TipText(main.hwnd(), C(IDC_lblHomePage)), u"作者主页");
+    HWND banner = C(IDC_Picture1);
+    RECT r;
+    GetClientRect(banner, &r);
+    // The picture's gradient runs from #0d3b7a at the left through #1e6fc0 at 55 % of its width.
+    EXPECT_LE(ColourDistance(ScreenPixel(banner, {1, r.bottom - 2}), RGB(0x0d, 0x3b, 0x7a)), 24)
+        << std::hex << ScreenPixel(banner, {1, r.bottom - 2});
+    const POINT middle{r.right * 55 / 100, r.bottom - 2};
+    EXPECT_LE(ColourDistance(ScreenPixel(banner, middle), RGB(0x1e, 0x6f, 0xc0)), 24)
+        << std::hex << ScreenPixel(banner, middle);
+
+    HWND tools = main.ToolsPanelWindow();
+    RECT panel;
+    GetClientRect(tools, &panel);
+    for (const int id : {IDC_Frame3, IDC_Frame4}) {
+        RECT group;
+        GetWindowRect(GetDlgItem(tools, id), &group);
+        MapWindowPoints(nullptr, tools, reinterpret_cast<POINT*>(&group), 2);
+        EXPECT_LE(std::abs(group.left - (panel.right - group.right)), 1)
+            << id << ": " << group.left << " to the left, " << panel.right - group.right
+            << " to the right";
+    }
+}
+
+// The about box shows the product picture the Qt face shows, on the box's own face where the
+// picture is transparent, and the tips of its two links.
+TEST_F(Win32Face, AboutBoxShowsTheProductPictureAndTheLinksTips) {
+    Open();
+    HBITMAP picture = nullptr;
+    RECT room{};
+    std::u16string forumTip, homeTip;
+    SetDialogShownHook([&](HWND dialog, int id) {
+        if (id != IDD_ABOUT) {
+            return;
+        }
+        ActWhenShown(dialog, [&](HWND d) {
+            Screenshot(d, "about");
+            forumTip = TipText(d, GetDlgItem(d, IDC_AboutLabel5));
+            homeTip = TipText(d, GetDlgItem(d, IDC_AboutLabel6));
+            GetClientRect(GetDlgItem(d, IDC_Image1), &room);
+            // A copy: the box's own goes with it.
+            picture =
+                static_cast<HBITMAP>(CopyImage(reinterpret_cast<HANDLE>(SendDlgItemMessageW(
+                                                   d, IDC_Image1, STM_GETIMAGE, IMAGE_BITMAP, 0)),
+                                               IMAGE_BITMAP, 0, 0, 0));
+            Click(GetDlgItem(d, IDC_cmdClose));
+        });
+    });
+    Click(C(IDC_cmdAbout));
+    EXPECT_EQ(forumTip, u"论坛支持");
+    EXPECT_EQ(homeTip, u"软件主页");
+    ASSERT_NE(picture, nullptr);
+    BITMAP size{};
+    GetObjectW(picture, sizeof size, &size);
+    EXPECT_LE(size.bmWidth, room.right);
+    EXPECT_LE(size.bmHeight, room.bottom);
+    // The picture is 200 by 180.
+    EXPECT_NEAR(static_cast<double>(size.bmWidth) / size.bmHeight, 200.0 / 180.0, 0.03);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, picture);
+    const COLORREF corner = GetPixel(dc, 0, 0);
+    const COLORREF screen = GetPixel(dc, size.bmWidth / 2, size.bmHeight / 2);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(picture);
+    EXPECT_EQ(corner, GetSysColor(COLOR_BTNFACE)) << std::hex << corner;
+    // The middle of the monitor's screen, #edf3fa.
+    EXPECT_LE(ColourDistance(screen, RGB(0xed, 0xf3, 0xfa)), 24) << std::hex << screen;
 }
 
 // Drives the system's file dialog of this thread from a timer, as a user would: types a name
