@@ -69,6 +69,11 @@ void LabelsFollowTheirBoxes(QWidget* window) {
     }
 }
 
+int AtFontSize(const QWidget* widget, int pixelsAt9Points) {
+    const qreal points = widget->font().pointSizeF();
+    return points <= 9 ? pixelsAt9Points : qRound(pixelsAt9Points * points / 9);
+}
+
 void FitToDigits(QLineEdit* box, int digits) {
     const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
     const QMargins margins = box->textMargins();

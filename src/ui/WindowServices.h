@@ -29,5 +29,8 @@ void KeepRoomWhenHidden(std::initializer_list<QWidget*> controls);
 void LabelsFollowTheirBoxes(QWidget* window);
 // A box for a number is as wide as the digits it takes, at its font.
 void FitToDigits(QLineEdit* box, int digits);
+// A width the forms give in pixels at the 9-point font they were drawn with, at the widget's
+// font: list columns widen with the text they show.
+int AtFontSize(const QWidget* widget, int pixelsAt9Points);
 
 }  // namespace quillona::ui

@@ -45,7 +45,7 @@ frmAdvanced::frmAdvanced(clsAccounts& store, Prompt& prompt, forms::FilePicker& 
         setWindowIcon(owner->windowIcon());
     }
     QTreeWidget* list = ui_->lvParameter;
-    list->setColumnWidth(0, kTypeColumnWidth);
+    list->setColumnWidth(0, AtFontSize(list, kTypeColumnWidth));
     list->setTextElideMode(Qt::ElideMiddle);  // a long path keeps its program's name in view
     list->header()->setStretchLastSection(true);
     FlattenListHeader(list);

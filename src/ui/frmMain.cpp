@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
+#include <QStyle>
 
 #include "app/basMainService.h"
 #include "forms/AccountImporter.h"
@@ -104,8 +105,15 @@ frmMain::frmMain(LaunchHost& host, Prompt& prompt, std::u16string programFolder)
     ui_->lvAccounts->setSelectionMode(QAbstractItemView::SingleSelection);
     ui_->lvAccounts->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui_->lvAccounts->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ui_->lvAccounts->setColumnWidth(0, Px(1900));
-    ui_->lvAccounts->setColumnWidth(1, Px(2200));
+    // Its columns as the form gives them, wider with a larger font; the window makes room for
+    // both.
+    QTreeView* list = ui_->lvAccounts;
+    const int titles = AtFontSize(list, Px(1900));
+    const int addresses = AtFontSize(list, Px(2200));
+    list->setColumnWidth(0, titles);
+    list->setColumnWidth(1, addresses);
+    list->setMinimumWidth(titles + addresses + 2 * list->frameWidth() +
+                          list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list));
     ui_->lvAccounts->viewport()->installEventFilter(this);
 
     // Load: the panels side by side in their host, as wide as it is, the tools panel away to
@@ -117,8 +125,8 @@ frmMain::frmMain(LaunchHost& host, Prompt& prompt, std::u16string programFolder)
     QWidget* previous = ui_->cmdAbout;
     for (QWidget* next : std::initializer_list<QWidget*>{
              tools->txtString, tools->txtResult32, tools->txtResult16, tools->cmdHardInfo,
-             tools->cmdUppercase, tools->cmdLowercase, tools->txtDomainName,
-             tools->cmdGetCookies, tools->txtResult, tools->cmdGetAddress, ui_->cmdConnection}) {
+             tools->cmdUppercase, tools->cmdLowercase, tools->txtDomainName, tools->cmdGetCookies,
+             tools->txtResult, tools->cmdGetAddress, ui_->cmdConnection}) {
         QWidget::setTabOrder(previous, next);
         previous = next;
     }

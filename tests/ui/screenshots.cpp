@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the dialogs as a person sees them, for looking at by eye: the editor for each
 // account type and in modify mode, the advanced settings with the password panel closed and
-// open. Run on a display with the desktop's fonts (Xvfb); the PNGs go to the folder in
-// QUILLONA_SCREENSHOTS. Not a CTest test: it checks nothing by itself.
+// open, and the main window with a list of accounts. Run on a display with the desktop's fonts
+// (Xvfb); the PNGs go to the folder in QUILLONA_SCREENSHOTS. QUILLONA_SCREENSHOT_FONT ("family,
+// points") sets the desktop font the windows are drawn with. Not a CTest test: it checks
+// nothing by itself.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include "forms/frmAdvancedModel.h"
 #include "support/host.h"
 #include "support/temp_dir.h"
+#include "ui/Program.h"
 #include "ui/QtFileDialog.h"
 #include "ui/ToolsPanel.h"
 #include "ui/frmAdvanced.h"
@@ -49,11 +52,46 @@ void Save(QWidget* window, const char* name) {
     ASSERT_TRUE(window->grab().save(QDir(folder).filePath(QString::fromLatin1(name))));
 }
 
+// The desktop font QUILLONA_SCREENSHOT_FONT names, if any.
+void UseDesktopFont() {
+    const QStringList font =
+        qEnvironmentVariable("QUILLONA_SCREENSHOT_FONT").split(QLatin1Char(','));
+    if (font.size() == 2) {
+        QFont chosen(font[0]);
+        chosen.setPointSizeF(font[1].toDouble());
+        QApplication::setFont(chosen);
+    }
+}
+
+TEST(Screenshots, MainWindow) {
+    if (qEnvironmentVariableIsEmpty("QUILLONA_SCREENSHOTS")) {
+        GTEST_SKIP() << "QUILLONA_SCREENSHOTS names no folder";
+    }
+    InitResources();
+    UseDesktopFont();
+    testing::ProgramFolder f;
+    std::vector<testing::ProgramFolder::Account> accounts;
+    for (int i = 1; i <= 30; ++i) {
+        const std::u16string n = QString::number(i).toStdU16String();
+        accounts.push_back({u"机房服务器 " + n, u"10.20.30." + n + u".example.org",
+                            static_cast<std::int16_t>(i % 7 == 0 ? 1 : 0), 0, i == 3});
+    }
+    f.Save(accounts);
+    testing::AnsweringPrompt prompt;
+    Program program(f.folder, prompt);
+    ASSERT_EQ(program.Run(), Program::Start::kRunning);
+    Save(program.main(), "main.png");
+    program.main()->resize(program.main()->size() + QSize(240, 160));
+    Save(program.main(), "main-larger.png");
+    program.main()->hide();
+}
+
 TEST(Screenshots, Dialogs) {
     if (qEnvironmentVariableIsEmpty("QUILLONA_SCREENSHOTS")) {
         GTEST_SKIP() << "QUILLONA_SCREENSHOTS names no folder";
     }
     InitResources();
+    UseDesktopFont();
     testing::TempDir dir;
     clsAccounts store(platform::FromNativePath(dir.path()));
     store.QQPath(u"C:\\Program Files\\Tencent\\QQ\\Bin\\QQ.exe");
