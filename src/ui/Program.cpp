@@ -98,12 +98,14 @@ Program::Start Program::Run() {
     frmMain* main = main_.get();
     main->AccountsLoaded();
     host_.restoreMainWindow = [main] {
-        if (main->isMinimized()) {
+        // A start from the tray's menu leaves the window in the tray.
+        if (main->isMinimized() && !main->stMinSysTray().InTray()) {
             main->showNormal();
         }
     };
     host_.minimizeMainWindow = [main] { main->showMinimized(); };
     host_.endProgram = [main] { main->EndProgram(); };
+    host_.clientFailed = [main](const std::u16string& text) { main->ClientFailed(text); };
     main_->RefreshAccounts();
     Listen();
 

@@ -29,6 +29,10 @@ frmFind::frmFind(forms::frmMainModel& main, const clsAccounts& store, Prompt& pr
             &frmFind::cmdFindNext_Click);
     connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), this), &QShortcut::activated, this,
             &frmFind::cmdFindPrevious_Click);
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        connect(new QShortcut(QKeySequence(Qt::CTRL | key), this), &QShortcut::activated, this,
+                &frmFind::StartFound);
+    }
 
     model_.Form_Load();
     Sync();
@@ -65,6 +69,12 @@ void frmFind::cmdFindNext_Click() {
 
 void frmFind::cmdFindPrevious_Click() {
     model_.cmdFindPrevious_Click();
+    Sync();
+    selected_();
+}
+
+void frmFind::StartFound() {
+    model_.StartFound();
     Sync();
     selected_();
 }

@@ -34,6 +34,8 @@ class frmFind final : public QDialog {
     // Enter and F3; Shift+F3.
     void cmdFindNext_Click();
     void cmdFindPrevious_Click();
+    // Ctrl+Enter: the found account starts.
+    void StartFound();
 
   private:
     void txtFind_Change();

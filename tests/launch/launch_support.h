@@ -90,8 +90,19 @@ class RecordingProcesses final : public platform::ProcessService {
         opened.emplace_back(target);
         return platform::SystemProcesses().OpenWithShell(target);
     }
+    std::optional<platform::ProcessEnd> Ended(std::int64_t pid) override {
+        return platform::SystemProcesses().Ended(pid);
+    }
+    bool ReadyForInput(std::int64_t pid) override {
+        return platform::SystemProcesses().ReadyForInput(pid);
+    }
+    void Release(std::int64_t pid) override {
+        released.push_back(pid);
+        platform::SystemProcesses().Release(pid);
+    }
     std::vector<platform::StartRequest> starts;
     std::vector<std::optional<std::int64_t>> pids;
+    std::vector<std::int64_t> released;
     std::vector<std::u16string> opened;
 };
 
