@@ -122,6 +122,19 @@ class StandInProcesses final : public platform::ProcessService {
     std::vector<std::u16string> opened;
 };
 
+// Whether the request names `text` in its command line or among its arguments.
+inline bool Names(const platform::StartRequest& request, std::u16string_view text) {
+    if (request.commandLine.find(text) != std::u16string::npos) {
+        return true;
+    }
+    for (const auto& a : request.argv) {
+        if (a.find(text) != std::u16string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Whether this machine has the identity that data protection binds its blobs to, judged by the
 // tests themselves rather than by the protection code: on Linux a /etc/machine-id or
 // /var/lib/dbus/machine-id that is not blank; Windows binds blobs to the machine itself, which
