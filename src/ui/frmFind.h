@@ -37,6 +37,9 @@ class frmFind final : public QDialog {
     // Ctrl+Enter: the found account starts.
     void StartFound();
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void txtFind_Change();
     void Sync();
