@@ -126,6 +126,7 @@ void frmMain::OnInit() {
         DestroyIcon(icon);
     }
     ListView_SetImageList(list_, images_, LVSIL_SMALL);
+    menu_.SetImages(images_);
     const std::array<std::pair<const char16_t*, int>, 2> columns = {
         std::pair{u"连接名称", kColumnTitle}, std::pair{u"计算机名", kColumnAddress}};
     for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -425,6 +426,13 @@ void frmMain::Do(forms::MainCommand command, POINT at) {
         case MainCommand::kShowDropReport:
             // Only a drop of files imports and asks for this; this window takes no drops.
             break;
+        case MainCommand::kRestoreAndFind:
+            Restore();  // and the find box, once this window has one
+            break;
+        case MainCommand::kShowFailure:
+        case MainCommand::kShowTrayFailure:
+            // Only a client whose errors are read fails this way; mstsc.exe's are not.
+            break;
     }
     if (!ended_) {
         Sync();
@@ -450,6 +458,12 @@ void frmMain::Close() {
 }
 
 void frmMain::Command(int id) {
+    if (id >= IDM_mnuRecentFirst &&
+        id < IDM_mnuRecentFirst + static_cast<int>(forms::kRecentCount)) {
+        model_.mnuRecent_Click(static_cast<std::size_t>(id - IDM_mnuRecentFirst));
+        Sync();
+        return;
+    }
     switch (id) {
         case IDC_cmdConnection:
         case IDM_mnuConnection:
@@ -531,6 +545,9 @@ void frmMain::Command(int id) {
             break;
         case IDM_mnuExit:
             Follow(model_.mnuExit_Click());
+            break;
+        case IDM_mnuFindAccount:
+            Follow(model_.mnuFindAccount_Click());
             break;
         case IDCANCEL:  // Esc does not end the program
         default:
