@@ -161,6 +161,13 @@ TEST(TrayTest, TheTraysRecentAccountsStartAndAFailureIsToldThere) {
     EXPECT_EQ(Captions(menus.mnuRecentMenu).mid(0, 2),
               (QStringList{QStringLiteral("二号"), QStringLiteral("一号")}));
     menus.mnuToolPopup.close();
+
+    // "查找账号…": the window comes back with the find box.
+    menus.mnuFindAccount->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->isVisible(); }, 5000));
+    EXPECT_FALSE(main->stMinSysTray().InTray());
+    ASSERT_NE(main->findBox(), nullptr);
+    EXPECT_TRUE(main->findBox()->isVisible());
 }
 
 // With the window up, a failure comes in a message box that leaves the window working.
