@@ -27,6 +27,9 @@ class DeferredWork {
     // Runs `work` once, on the caller's thread, when `delay` has passed (or earlier, when the
     // host must end before then: work given here is never dropped while the host lives).
     virtual void RunLater(std::chrono::milliseconds delay, std::function<void()> work) = 0;
+    // True once the host is ending (or, for the command line, does not stay for what it
+    // started): work that watches something finishes up quickly rather than waiting on.
+    virtual bool Ending() const { return false; }
 };
 
 }  // namespace quillona

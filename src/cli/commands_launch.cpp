@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -40,29 +41,35 @@ int RdpBlobDecrypt(Invocation& inv) {
     return kSuccess;
 }
 
-// The launcher's later work, done by waiting for it: the command ends once all of it has run.
-// An interrupt (Ctrl-C) cuts the wait short; the work then runs at once, so that a connection
-// file never outlives the command.
+// The launcher's later work, done by waiting for it: the command ends once all of it has run,
+// work that a piece of work adds included. Without `staying`, the command does not stay for
+// the client it started (the launcher finishes up quickly). An interrupt (Ctrl-C) cuts the wait
+// short; the work then runs at once, so that a connection file never outlives the command.
 class WaitingWork final : public DeferredWork {
   public:
+    explicit WaitingWork(bool staying) : staying_(staying) {}
+
     void RunLater(std::chrono::milliseconds delay, std::function<void()> work) override {
         pending_.push_back({std::chrono::steady_clock::now() + delay, std::move(work)});
     }
+    bool Ending() const override { return !staying_ || interrupted_; }
 
     // Runs everything in the order it falls due; false when the wait was interrupted.
     bool RunAll() {
-        std::stable_sort(pending_.begin(), pending_.end(),
-                         [](const Item& a, const Item& b) { return a.due < b.due; });
-        bool interrupted = false;
-        for (Item& item : pending_) {
-            while (!interrupted && std::chrono::steady_clock::now() < item.due) {
-                interrupted = platform::InterruptGuard::Interrupted();
+        while (!pending_.empty()) {
+            const auto next =
+                std::min_element(pending_.begin(), pending_.end(),
+                                 [](const Item& a, const Item& b) { return a.due < b.due; });
+            Item item = std::move(*next);
+            pending_.erase(next);
+            while (!interrupted_ && std::chrono::steady_clock::now() < item.due) {
+                interrupted_ = platform::InterruptGuard::Interrupted();
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
             item.work();
         }
-        pending_.clear();
-        return !interrupted && !platform::InterruptGuard::Interrupted();
+        interrupted_ = interrupted_ || platform::InterruptGuard::Interrupted();
+        return !interrupted_;
     }
 
   private:
@@ -71,6 +78,8 @@ class WaitingWork final : public DeferredWork {
         std::function<void()> work;
     };
     std::vector<Item> pending_;
+    bool staying_ = false;
+    bool interrupted_ = false;
 };
 
 int RdpFile(Invocation& inv, clsAccounts& accounts, std::int16_t position) {
@@ -92,8 +101,15 @@ int Connect(Invocation& inv, clsAccounts& accounts, std::int16_t position) {
     // From the start on, Ctrl-C no longer ends the command before it has cleaned up.
     platform::InterruptGuard guard;
     StderrPrompt prompt(inv);
-    WaitingWork later;
+    const bool wait = inv.args.Has("--wait");
+    WaitingWork later(wait);
     LaunchHost host(accounts, prompt, later);
+    // With --wait, the command stays until the Remote Desktop client ends and ends as it did
+    // (its failure, with its last error line, told on the way).
+    std::optional<int> clientCode;
+    if (wait) {
+        host.clientEnded = [&clientCode](int code) { clientCode = code; };
+    }
     const bool started = ConnectSelected(host, position);
     if (!later.RunAll()) {
         return inv.Fail(kInterrupted);
@@ -103,7 +119,10 @@ int Connect(Invocation& inv, clsAccounts& accounts, std::int16_t position) {
     }
     // The start committed the account's last-use date; one that could not be saved was told.
     const LiveAccounts* live = accounts.Live();
-    return live != nullptr && !live->PendingFailure().empty() ? kFailed : kSuccess;
+    if (live != nullptr && !live->PendingFailure().empty()) {
+        return kFailed;
+    }
+    return clientCode.value_or(kSuccess);
 }
 
 }  // namespace
@@ -124,7 +143,10 @@ const std::vector<Command>& LaunchCommands() {
          .summary = "Writes the connection file of the account at N and prints its path.",
          .run = [](Invocation& i) { return WithAccount(i, Access::kRead, RdpFile); }},
         {.name = "connect",
-         .options = {kByTitle},
+         .options = {{.name = "--wait",
+                      .help = "Waits for the Remote Desktop client to end; prints its last error "
+                              "line when it failed and exits with its exit code."},
+                     kByTitle},
          .arguments = {{"N"}},
          .summary = "Starts the account at N as the connect button does, then saves.",
          .run = [](Invocation& i) { return WithAccount(i, Access::kWrite, Connect); }},

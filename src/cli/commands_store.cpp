@@ -21,6 +21,7 @@
 #include "forms/frmAdvancedModel.h"
 #include "forms/frmFindModel.h"
 #include "forms/frmLoginModel.h"
+#include "forms/frmMenuModel.h"
 #include "forms/frmNewAccountsModel.h"
 #include "launch/basConnection.h"
 #include "platform/command_line.h"
@@ -164,6 +165,18 @@ int Find(Invocation& inv) {
         if (forms::AccountMatches(store, p, inv.args.positional[0])) {
             inv.Print(ListLine(store, p));
         }
+    }
+    return kSuccess;
+}
+
+// recent: the accounts of the tray's "最近连接", most recently used first, as `list` shows them.
+int Recent(Invocation& inv) {
+    clsAccounts store(inv.profile);
+    if (const auto refused = Open(inv, store, Access::kRead)) {
+        return *refused;
+    }
+    for (const std::int16_t p : forms::RecentAccounts(store)) {
+        inv.Print(ListLine(store, p));
     }
     return kSuccess;
 }
@@ -584,6 +597,10 @@ const std::vector<Command>& StoreCommands() {
          .summary = "The accounts whose title or address contains TEXT, letter case ignored, as "
                     "list shows them.",
          .run = Find},
+        {.name = "recent",
+         .summary = "The accounts of the tray's recent list, most recently used first, as find "
+                    "shows them.",
+         .run = Recent},
         {.name = "show",
          .options = {kByTitle},
          .arguments = {{"N"}},

@@ -85,6 +85,13 @@ bool frmFindModel::cmdFindPrevious_Click() {
     return Find(false);
 }
 
+bool frmFindModel::StartFound() {
+    if (txtFind.Text.empty() || !AccountMatches(store_, main_.SelectedRow, txtFind.Text)) {
+        return false;
+    }
+    return main_.cmdConnection_Click();
+}
+
 bool frmFindModel::Find(bool forward) {
     if (txtFind.Text.empty()) {
         return false;

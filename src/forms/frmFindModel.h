@@ -58,6 +58,9 @@ class frmFindModel {
     // without one, the message "找不到：" and the text. True when a row was selected.
     bool cmdFindNext_Click();
     bool cmdFindPrevious_Click();
+    // Ctrl+Enter: the account found (the selected row, when it holds the text) starts as 连接
+    // starts it. True when it started.
+    bool StartFound();
 
   private:
     bool Find(bool forward);

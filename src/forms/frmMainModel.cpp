@@ -392,10 +392,26 @@ MainAction frmMainModel::Form_MouseDown(MouseButton button) {
 
 MainAction frmMainModel::stMinSysTray_MouseDown(MouseButton button, MainDialog open) {
     if (button == MouseButton::kRight && open == MainDialog::kNone) {
-        menu.FromTray();
-        return MainCommand::kPopupToolMenu;
+        // The recent accounts as the file has them now: a start elsewhere changed their dates.
+        const bool changed = Form_FileChanged();
+        menu.FromTray(store_);
+        return {MainCommand::kPopupToolMenu, changed};
     }
     return button == MouseButton::kLeft ? MainCommand::kRestore : MainCommand::kNone;
+}
+
+bool frmMainModel::mnuRecent_Click(std::size_t item) {
+    if (item >= menu.RecentItems.size()) {
+        return false;
+    }
+    const RecentItem& chosen = menu.RecentItems[item];
+    const std::optional<std::int16_t> at = store_.Locate(chosen.position, chosen.account);
+    return at && ConnectSelected(host_, *at);
+}
+
+MainAction frmMainModel::ClientFailed(const std::u16string& text, bool inTray) {
+    Failure = text;
+    return inTray ? MainCommand::kShowTrayFailure : MainCommand::kShowFailure;
 }
 
 void frmMainModel::mnuSaveRDP_Click() {

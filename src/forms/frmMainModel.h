@@ -52,8 +52,11 @@ enum class MainCommand {
     kMinimizeToTray,
     kRestore,
     kEndProgram,
-    kOpenFind,        // the find box
-    kShowDropReport,  // DropReport, in a message box
+    kOpenFind,         // the find box
+    kShowDropReport,   // DropReport, in a message box
+    kRestoreAndFind,   // kRestore, then kOpenFind
+    kShowFailure,      // Failure, in a message box that does not hold up the window
+    kShowTrayFailure,  // Failure, as a message of the tray icon
 };
 
 // What the window does after a handler, beyond showing the model's state, in this order:
@@ -211,6 +214,15 @@ class frmMainModel {
     MainAction mnuHomePage_Click() { return MainCommand::kOpenHomePage; }
     MainAction mnuAbout_Click() { return MainCommand::kOpenAbout; }
     MainAction mnuExit_Click();
+    // The tray's "最近连接" items, by their place in menu.RecentItems: the account, where the
+    // store has it now, starts as 连接 starts it; true when it started.
+    bool mnuRecent_Click(std::size_t item);
+    MainAction mnuFindAccount_Click() { return MainCommand::kRestoreAndFind; }
+
+    // A Remote Desktop client failed (LaunchHost::clientFailed): the text is shown in a message
+    // box while the window is up, as a tray message while the program is in the tray.
+    MainAction ClientFailed(const std::u16string& text, bool inTray);
+    std::u16string Failure;
 
     // Files dropped on the window: imported in one commit (ImportDroppedFiles); the window
     // rebuilds its list and shows DropReport.

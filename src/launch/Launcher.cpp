@@ -2,14 +2,18 @@
 #include "launch/Launcher.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/basMainService.h"
 #include "crypto/clsAES.h"
 #include "launch/SafeTitle.h"
 #include "launch/basConnection.h"
+#include "platform/ansi.h"
 #include "platform/files.h"
+#include "platform/utf.h"
 #include "store/clsAccounts.h"
 
 namespace quillona {
@@ -28,6 +32,84 @@ void Inform(LaunchHost& host, std::u16string_view text, std::u16string_view titl
 
 void Refuse(LaunchHost& host, std::u16string text) {
     host.prompt.MessageBox(text, kAppTitle, PromptIcon::kError, PromptButtons::kOk);
+}
+
+// A started Remote Desktop client, looked at every kWatchStep until its connection file is
+// retired and there is nothing more to tell about it.
+struct ClientWatch {
+    std::int64_t pid = 0;
+    std::u16string file;
+    bool remove = false;   // delete the file, else empty it
+    bool report = false;   // the client's last error line is known
+    bool retired = false;  // the file is gone or empty
+    int steps = 0;
+    std::vector<std::string> secrets;  // the password as the client may repeat it
+
+    ~ClientWatch() {
+        for (std::string& s : secrets) {
+            s.assign(s.size(), '\0');
+        }
+    }
+    std::chrono::milliseconds Elapsed() const { return steps * kWatchStep; }
+    void Retire() {
+        if (!retired) {
+            retired = true;
+            basConnection::RetireRdpFile(file, remove);
+        }
+    }
+    // The line with every copy of the password in it turned into asterisks.
+    std::string Masked(std::string line) const {
+        for (const std::string& secret : secrets) {
+            if (secret.empty()) {
+                continue;
+            }
+            for (auto at = line.find(secret); at != std::string::npos;
+                 at = line.find(secret, at + 8)) {
+                line.replace(at, secret.size(), "********");
+            }
+        }
+        return line;
+    }
+};
+
+void Report(LaunchHost& host, const std::u16string& text) {
+    if (host.clientFailed) {
+        host.clientFailed(text);
+    } else {
+        host.prompt.MessageBox(text, kAppTitle, PromptIcon::kError, PromptButtons::kOk);
+    }
+}
+
+void WatchStep(LaunchHost& host, const std::shared_ptr<ClientWatch>& watch) {
+    platform::ProcessService& processes = host.processes;
+    const bool ending = host.later.Ending();
+    const auto elapsed = watch->Elapsed();
+    const std::optional<platform::ProcessEnd> end = processes.Ended(watch->pid);
+    if (end || processes.ReadyForInput(watch->pid) || elapsed >= kClientReadTime ||
+        (ending && elapsed >= kEndingReadTime)) {
+        watch->Retire();
+    }
+    if (end) {
+        processes.Release(watch->pid);
+        const bool toTheEnd = static_cast<bool>(host.clientEnded);
+        if (end->exitCode != 0 && watch->report && !ending &&
+            (elapsed < kFailureTime || toTheEnd)) {
+            Report(host,
+                   kClientFailedMessage + platform::Utf8ToUtf16(watch->Masked(end->lastErrorLine)));
+        }
+        if (toTheEnd) {
+            host.clientEnded(end->exitCode);
+        }
+        return;
+    }
+    // Nothing more to wait for: the file is retired and a failure would no longer be told.
+    const bool watching = host.clientEnded && !ending;
+    if (watch->retired && !watching && (ending || !watch->report || elapsed >= kFailureTime)) {
+        processes.Release(watch->pid);
+        return;
+    }
+    ++watch->steps;
+    host.later.RunLater(kWatchStep, [&host, watch] { WatchStep(host, watch); });
 }
 
 bool StartRemoteDesktop(LaunchHost& host, const AccountRecord& account) {
@@ -49,20 +131,26 @@ bool StartRemoteDesktop(LaunchHost& host, const AccountRecord& account) {
     }
     platform::StartRequest request =
         platform::RemoteDesktopRequest(file.path, account.Domain, password);
+    auto watch = std::make_shared<ClientWatch>();
+    watch->file = file.path;
+    watch->remove = accounts.Settings().IsSaveRdpFile;
+    watch->report = request.keepErrorLine;
+    if (!password.empty()) {
+        watch->secrets = {platform::Utf16ToUtf8(password), platform::ToAnsi(password)};
+    }
     password.assign(password.size(), u'\0');
-    const bool started = host.processes.Start(request).has_value();
+    const std::optional<std::int64_t> pid = host.processes.Start(request);
     request.input.assign(request.input.size(), '\0');
 
-    // The file holds the password's blob: it goes once the client has had time to read it, or
-    // at once when there is no client to read it.
-    const bool remove = accounts.Settings().IsSaveRdpFile;
-    auto retire = [path = file.path, remove] { basConnection::RetireRdpFile(path, remove); };
-    if (!started) {
-        retire();
+    // The file holds the password's blob: it goes once the client has read it, or at once when
+    // there is no client to read it.
+    if (!pid) {
+        watch->Retire();
         Refuse(host, kStartFailedMessage + request.name);
         return false;
     }
-    host.later.RunLater(kClientReadTime, std::move(retire));
+    watch->pid = *pid;
+    host.later.RunLater(kWatchStep, [&host, watch] { WatchStep(host, watch); });
     return true;
 }
 

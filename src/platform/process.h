@@ -32,13 +32,28 @@ struct StartRequest {
     std::string input;
     // The program's standard output and error go to the null device (they may repeat secrets).
     bool discardOutput = false;
+    // The service keeps the started process so that Ended and ReadyForInput can tell about it,
+    // until Release.
+    bool watch = false;
+    // Where the machine can: the program's standard error is read by the service, which keeps
+    // its last line that is not blank for Ended (with discardOutput only standard output goes
+    // to the null device). For a watched program.
+    bool keepErrorLine = false;
+};
+
+// How a watched program ended: its exit code (128 and the signal's number when a signal ended
+// it) and, when it was asked for, the last line that was not blank on its standard error.
+struct ProcessEnd {
+    int exitCode = 0;
+    std::string lastErrorLine;
 };
 
 // The request that hands a connection file to the Remote Desktop client. Windows: mstsc.exe with
 // the quoted file, the password staying in the file's blob. Elsewhere: FreeRDP on the file,
 // the password (as it is typed: without the cipher's padding) on its standard input and the domain
-// as /d: when there is one, because FreeRDP does not take the file's domain line; its output is
-// discarded because it repeats the file's password line.
+// as /d: when there is one, because FreeRDP does not take the file's domain line; its standard
+// output is discarded because it repeats the file's password line. The client is watched:
+// Windows until it is ready for input, elsewhere until it ends, with its last error line kept.
 StartRequest RemoteDesktopRequest(std::u16string_view connectionFile, std::u16string_view domain,
                                   std::u16string_view password);
 
@@ -57,6 +72,14 @@ class ProcessService {
     // Opens a document or web address with the desktop's handler for it (Windows: the shell's
     // "open" verb; elsewhere xdg-open). True when the handler was started.
     virtual bool OpenWithShell(std::u16string_view target) = 0;
+    // A watched program (StartRequest::watch): how it ended, or nothing while it runs. Never
+    // waits. A service that watches nothing always answers nothing.
+    virtual std::optional<ProcessEnd> Ended(std::int64_t) { return std::nullopt; }
+    // Windows: whether the watched program waits for input now (its first window is up). Never
+    // waits. False elsewhere.
+    virtual bool ReadyForInput(std::int64_t) { return false; }
+    // The service forgets the watched program.
+    virtual void Release(std::int64_t) {}
 };
 
 // The machine's process service.

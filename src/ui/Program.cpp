@@ -5,9 +5,11 @@
 #include <QCryptographicHash>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <cstdio>
 
 #include "forms/Startup.h"
 #include "platform/files.h"
+#include "platform/utf.h"
 #include "ui/WindowServices.h"
 
 // The pictures are compiled into this static library; its users must register them.
@@ -98,12 +100,18 @@ Program::Start Program::Run() {
     frmMain* main = main_.get();
     main->AccountsLoaded();
     host_.restoreMainWindow = [main] {
-        if (main->isMinimized()) {
+        // A start from the tray's menu leaves the window in the tray.
+        if (main->isMinimized() && !main->stMinSysTray().InTray()) {
             main->showNormal();
         }
     };
     host_.minimizeMainWindow = [main] { main->showMinimized(); };
     host_.endProgram = [main] { main->EndProgram(); };
+    host_.clientFailed = [main](const std::u16string& text) {
+        // The line goes to the program's own log (its standard error) too, for whoever ran it.
+        std::fprintf(stderr, "%s\n", platform::Utf16ToUtf8(text).c_str());
+        main->ClientFailed(text);
+    };
     main_->RefreshAccounts();
     Listen();
 

@@ -19,6 +19,7 @@ void QtDeferredWork::RunLater(std::chrono::milliseconds delay, std::function<voi
 }
 
 void QtDeferredWork::Finish() {
+    ending_ = true;
     while (!pending_.empty()) {
         Item item = std::move(pending_.begin()->second);
         pending_.erase(pending_.begin());

@@ -18,12 +18,15 @@ class QtDeferredWork final : public DeferredWork {
   public:
     ~QtDeferredWork() override { Finish(); }
     void RunLater(std::chrono::milliseconds delay, std::function<void()> work) override;
+    // True once Finish has begun.
+    bool Ending() const override { return ending_; }
     // Runs whatever has not run yet, in order, each piece once it falls due (the program is
     // ending: the event loop no longer runs it).
     void Finish();
     std::size_t Pending() const { return pending_.size(); }
 
   private:
+    bool ending_ = false;
     struct Item {
         std::chrono::steady_clock::time_point due;
         std::function<void()> work;

@@ -74,4 +74,9 @@ void cSysTray::Activated(QSystemTrayIcon::ActivationReason reason) {
     }
 }
 
+void cSysTray::ShowMessage(const QString& title, const QString& text) {
+    lastMessage_ = text;
+    tray_.showMessage(title, text, QSystemTrayIcon::Critical);
+}
+
 }  // namespace quillona::ui

@@ -31,6 +31,10 @@ class cSysTray final : public QObject {
     static bool Available();
     // Whether the icon is in the notification area now.
     bool Shown() const { return !icon_.isNull() && tray_.isVisible(); }
+    // A message of the icon, shown by the notification area and gone by itself; the last one
+    // stays readable here.
+    void ShowMessage(const QString& title, const QString& text);
+    const QString& LastMessage() const { return lastMessage_; }
 
   signals:
     void MouseMove(int id);
@@ -47,6 +51,7 @@ class cSysTray final : public QObject {
     QIcon icon_;
     QString tip_ = QStringLiteral("Quillona");
     bool inTray_ = false;
+    QString lastMessage_;
 };
 
 }  // namespace quillona::ui

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/frmFind.h"
 
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QShortcut>
 
@@ -28,6 +29,8 @@ frmFind::frmFind(forms::frmMainModel& main, const clsAccounts& store, Prompt& pr
             &frmFind::cmdFindNext_Click);
     connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), this), &QShortcut::activated, this,
             &frmFind::cmdFindPrevious_Click);
+    // Ctrl+Enter in the text starts the found account (the text box would take it as Enter).
+    ui_->txtFind->installEventFilter(this);
 
     model_.Form_Load();
     Sync();
@@ -64,6 +67,24 @@ void frmFind::cmdFindNext_Click() {
 
 void frmFind::cmdFindPrevious_Click() {
     model_.cmdFindPrevious_Click();
+    Sync();
+    selected_();
+}
+
+bool frmFind::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->txtFind && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & Qt::ControlModifier)) {
+            StartFound();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmFind::StartFound() {
+    model_.StartFound();
     Sync();
     selected_();
 }

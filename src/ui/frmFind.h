@@ -34,6 +34,11 @@ class frmFind final : public QDialog {
     // Enter and F3; Shift+F3.
     void cmdFindNext_Click();
     void cmdFindPrevious_Click();
+    // Ctrl+Enter: the found account starts.
+    void StartFound();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void txtFind_Change();

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -195,6 +196,13 @@ frmMain::frmMain(LaunchHost& host, Prompt& prompt, std::u16string programFolder)
             [this] { Follow(model_.mnuHomePage_Click()); });
     connect(menu_.mnuAbout, &QAction::triggered, this, [this] { Follow(model_.mnuAbout_Click()); });
     connect(menu_.mnuExit, &QAction::triggered, this, [this] { Follow(model_.mnuExit_Click()); });
+    menu_.SetIcons([this](int index) { return list_.Icon(index); });
+    connect(&menu_, &frmMenu::RecentChosen, this, [this](int item) {
+        model_.mnuRecent_Click(static_cast<std::size_t>(item));
+        Follow({});
+    });
+    connect(menu_.mnuFindAccount, &QAction::triggered, this,
+            [this] { Follow(model_.mnuFindAccount_Click()); });
 
     // Ctrl+F opens the find box; F3 and Shift+F3 go on finding from the list too, once the box
     // holds a text (until then they open it).
@@ -456,7 +464,30 @@ void frmMain::Do(forms::MainCommand command, QPoint at) {
             prompt_.MessageBox(model_.DropReport.text, kAppTitle, model_.DropReport.icon,
                                PromptButtons::kOk);
             break;
+        case MainCommand::kRestoreAndFind:
+            Restore();
+            OpenFind();
+            break;
+        case MainCommand::kShowFailure: {
+            // Shown, not run: the window goes on while the box is up.
+            auto* box =
+                new QMessageBox(QMessageBox::Critical, QString::fromUtf16(kAppTitle),
+                                QString::fromStdU16String(model_.Failure), QMessageBox::Ok, this);
+            box->setObjectName(QStringLiteral("failureBox"));
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->setModal(false);
+            box->show();
+            break;
+        }
+        case MainCommand::kShowTrayFailure:
+            tray_.ShowMessage(QString::fromUtf16(kAppTitle),
+                              QString::fromStdU16String(model_.Failure));
+            break;
     }
+}
+
+void frmMain::ClientFailed(const std::u16string& text) {
+    Follow(model_.ClientFailed(text, tray_.InTray()));
 }
 
 int frmMain::RunDialog(QDialog& dialog, forms::MainDialog kind) {

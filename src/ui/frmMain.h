@@ -75,6 +75,9 @@ class frmMain final : public QWidget {
     // Ctrl+F: the find box, modeless over the window (made the first time).
     void OpenFind();
     frmFind* findBox() const { return find_; }
+    // A Remote Desktop client failed: the text in a message box while the window is up (it
+    // does not hold up the window), as a tray message while the program is in the tray.
+    void ClientFailed(const std::u16string& text);
 
   protected:
     void closeEvent(QCloseEvent* event) override;

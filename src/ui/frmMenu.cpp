@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/frmMenu.h"
 
+#include <algorithm>
+
 namespace quillona::ui {
 namespace {
 
@@ -17,7 +19,8 @@ void Apply(QAction* action, const forms::ControlState& state) {
 
 }  // namespace
 
-frmMenu::frmMenu(QWidget* parent) : QObject(parent), mnuPopup(parent), mnuToolPopup(parent) {
+frmMenu::frmMenu(QWidget* parent)
+    : QObject(parent), mnuPopup(parent), mnuToolPopup(parent), mnuRecentMenu(parent) {
     setObjectName(QStringLiteral("frmMenu"));
     mnuPopup.setObjectName(QStringLiteral("mnuPopup"));
     mnuPopup.setTitle(QStringLiteral("菜单"));
@@ -35,6 +38,11 @@ frmMenu::frmMenu(QWidget* parent) : QObject(parent), mnuPopup(parent), mnuToolPo
     mnuPopup.addSeparator()->setObjectName(QStringLiteral("mnuBar1"));
     mnuAttribute = Item(mnuPopup, "mnuAttribute");
 
+    mnuRecentMenu.setObjectName(QStringLiteral("mnuRecentMenu"));
+    mnuRecent = mnuToolPopup.addMenu(&mnuRecentMenu);
+    mnuRecent->setObjectName(QStringLiteral("mnuRecent"));
+    mnuFindAccount = new QAction(&mnuRecentMenu);
+    mnuFindAccount->setObjectName(QStringLiteral("mnuFindAccount"));
     mnuMinimize = Item(mnuToolPopup, "mnuMinimize");
     mnuMaximize = Item(mnuToolPopup, "mnuMaximize");
     mnuAdvanced = Item(mnuToolPopup, "mnuAdvanced");
@@ -46,7 +54,44 @@ frmMenu::frmMenu(QWidget* parent) : QObject(parent), mnuPopup(parent), mnuToolPo
     mnuExit = Item(mnuToolPopup, "mnuExit");
 }
 
+void frmMenu::SyncRecent(const forms::frmMenuModel& m) {
+    mnuRecent->setVisible(m.RecentShown);
+    Apply(mnuRecent, m.mnuRecent);
+    Apply(mnuFindAccount, m.mnuFindAccount);
+    // Built again only when it changed: the window syncs while the menu is up.
+    const auto same = [](const forms::RecentItem& a, const forms::RecentItem& b) {
+        return a.Caption == b.Caption && a.icon == b.icon;
+    };
+    if (std::equal(m.RecentItems.begin(), m.RecentItems.end(), recentShown_.begin(),
+                   recentShown_.end(), same) &&
+        !mnuRecentMenu.actions().isEmpty()) {
+        return;
+    }
+    recentShown_ = m.RecentItems;
+    for (QAction* old : mnuRecentMenu.actions()) {
+        mnuRecentMenu.removeAction(old);
+        if (old != mnuFindAccount) {
+            old->deleteLater();
+        }
+    }
+    for (std::size_t i = 0; i < m.RecentItems.size(); ++i) {
+        const forms::RecentItem& item = m.RecentItems[i];
+        // A title's "&" is shown, not taken as an access key.
+        QAction* a = mnuRecentMenu.addAction(icon_(item.icon),
+                                             QString::fromStdU16String(item.Caption)
+                                                 .replace(QLatin1Char('&'), QStringLiteral("&&")));
+        a->setObjectName(QStringLiteral("mnuRecentItem"));
+        const int at = static_cast<int>(i);
+        connect(a, &QAction::triggered, this, [this, at] { emit RecentChosen(at); });
+    }
+    if (!m.RecentItems.empty()) {
+        mnuRecentMenu.addSeparator();
+    }
+    mnuRecentMenu.addAction(mnuFindAccount);
+}
+
 void frmMenu::Sync(const forms::frmMenuModel& m) {
+    SyncRecent(m);
     Apply(mnuConnection, m.mnuConnection);
     Apply(mnuNewAccounts, m.mnuNewAccounts);
     Apply(mnuSaveRDP, m.mnuSaveRDP);

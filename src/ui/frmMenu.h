@@ -4,8 +4,11 @@
 #pragma once
 
 #include <QAction>
+#include <QIcon>
 #include <QMenu>
 #include <QObject>
+#include <functional>
+#include <vector>
 
 #include "forms/frmMenuModel.h"
 
@@ -19,12 +22,27 @@ class frmMenu final : public QObject {
 
     // Copies every item's caption and state from the model.
     void Sync(const forms::frmMenuModel& model);
+    // Where the recent accounts get their pictures: by small-icon index (forms::SmallIcon).
+    void SetIcons(std::function<QIcon(int)> icon) { icon_ = std::move(icon); }
 
     QMenu mnuPopup;
     QMenu mnuToolPopup;
     QAction *mnuConnection, *mnuNewAccounts, *mnuSaveRDP, *mnuDelRDP, *mnuRemove, *mnuUpMove,
         *mnuDownMove, *mnuAttribute;
     QAction *mnuMinimize, *mnuMaximize, *mnuAdvanced, *mnuTools, *mnuHomePage, *mnuAbout, *mnuExit;
+    // The tray's "最近连接": one action per recent account ("mnuRecentItem", its data the
+    // item's place in the model's RecentItems), then "查找账号…".
+    QMenu mnuRecentMenu;
+    QAction *mnuRecent, *mnuFindAccount;
+
+  private:
+    void SyncRecent(const forms::frmMenuModel& model);
+    std::function<QIcon(int)> icon_ = [](int) { return QIcon(); };
+    std::vector<forms::RecentItem> recentShown_;  // what mnuRecentMenu holds now
+
+  signals:
+    // A recent account was chosen: its place in the model's RecentItems.
+    void RecentChosen(int item);
 };
 
 }  // namespace quillona::ui

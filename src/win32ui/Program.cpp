@@ -90,7 +90,8 @@ Program::Start Program::Run() {
     main_ = std::make_unique<frmMain>(host_, prompt_, programFolder_);
     frmMain* main = main_.get();
     host_.restoreMainWindow = [main] {
-        if (IsIconic(main->hwnd())) {
+        // A start from the tray's menu leaves the window in the tray.
+        if (IsIconic(main->hwnd()) && !main->stMinSysTray().InTray()) {
             ShowWindow(main->hwnd(), SW_RESTORE);
         }
     };

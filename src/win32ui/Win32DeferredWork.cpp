@@ -46,6 +46,7 @@ void Win32DeferredWork::Fire(UINT_PTR id) {
 }
 
 void Win32DeferredWork::Finish() {
+    ending_ = true;
     while (!pending_.empty()) {
         const UINT_PTR id = pending_.begin()->first;
         Item item = std::move(pending_.begin()->second);

@@ -22,11 +22,14 @@ class Win32DeferredWork final : public DeferredWork {
     Win32DeferredWork& operator=(const Win32DeferredWork&) = delete;
 
     void RunLater(std::chrono::milliseconds delay, std::function<void()> work) override;
+    // True once Finish has begun.
+    bool Ending() const override { return ending_; }
     // Runs whatever has not run yet, in order, each piece once it falls due.
     void Finish();
     std::size_t Pending() const { return pending_.size(); }
 
   private:
+    bool ending_ = false;
     static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void Fire(UINT_PTR id);
 

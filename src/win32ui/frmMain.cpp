@@ -250,6 +250,7 @@ void frmMain::LoadListImages(int size) {
         DestroyIcon(icon);
     }
     ListView_SetImageList(list_, images, LVSIL_SMALL);
+    menu_.SetImages(images);  // the recent accounts' pictures in the tray's menu
     if (images_ != nullptr) {
         ImageList_Destroy(images_);
     }
@@ -619,6 +620,13 @@ void frmMain::Do(forms::MainCommand command, POINT at) {
             prompt_.MessageBox(model_.DropReport.text, kAppTitle, model_.DropReport.icon,
                                PromptButtons::kOk);
             break;
+        case MainCommand::kRestoreAndFind:
+            Restore();  // and the find box, once this window has one
+            break;
+        case MainCommand::kShowFailure:
+        case MainCommand::kShowTrayFailure:
+            // Only a client whose errors are read fails this way; mstsc.exe's are not.
+            break;
     }
     if (!ended_) {
         Sync();
@@ -702,6 +710,12 @@ void frmMain::Close() {
 }
 
 void frmMain::Command(int id) {
+    if (id >= IDM_mnuRecentFirst &&
+        id < IDM_mnuRecentFirst + static_cast<int>(forms::kRecentCount)) {
+        model_.mnuRecent_Click(static_cast<std::size_t>(id - IDM_mnuRecentFirst));
+        Sync();
+        return;
+    }
     switch (id) {
         case IDC_cmdConnection:
         case IDM_mnuConnection:
@@ -785,6 +799,9 @@ void frmMain::Command(int id) {
             break;
         case IDM_mnuExit:
             Follow(model_.mnuExit_Click());
+            break;
+        case IDM_mnuFindAccount:
+            Follow(model_.mnuFindAccount_Click());
             break;
         case IDCANCEL:  // Esc does not end the program
         default:

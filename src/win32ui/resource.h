@@ -187,3 +187,6 @@
 #define IDM_mnuHomePage 2014
 #define IDM_mnuAbout 2015
 #define IDM_mnuExit 2016
+#define IDM_mnuFindAccount 2017
+// The tray's recent accounts: IDM_mnuRecentFirst + their place in the list, ten at most.
+#define IDM_mnuRecentFirst 2100

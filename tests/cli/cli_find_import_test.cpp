@@ -83,6 +83,36 @@ TEST_F(CliFindImportTest, FindListsMatchingTitlesAndAddressesAsListDoes) {
     EXPECT_EQ(Ok({"find", "db"}, "secret\n"), "3\tdb\t10.0.0.3\t0\tTrue\n");
 }
 
+// recent: the ten accounts used last, newest first by their dates (whatever their place in the
+// list), in find's format; a date that cannot be read keeps an account out, and equal dates
+// keep the list's order.
+TEST_F(CliFindImportTest, RecentListsTheTenLastUsedNewestFirst) {
+    fs::create_directories(profile_);
+    clsAccounts store(platform::FromNativePath(profile_));
+    const struct {
+        const char16_t* title;
+        const char16_t* date;
+    } accounts[] = {
+        {u"a", u"2026/3/4/5:6"},  {u"b", u"2026/12/1/0:0"},    {u"c", u"never"},
+        {u"d", u"2026/3/4/15:6"}, {u"e", u"2025/12/31/23:59"}, {u"f", u"2026/3/4/5:6"},
+        {u"g", u"2024/1/1/1:1"},  {u"h", u"2024/1/1/1:2"},     {u"i", u"2023/6/6/6:6"},
+        {u"j", u"2022/1/1/0:0"},  {u"k", u"2021/1/1/0:0"},     {u"l", u"2020/1/1/0:0"},
+    };
+    std::int16_t position = 0;
+    for (const auto& a : accounts) {
+        ++position;
+        store.Add(position, a.title, u"10.0.0.1", u"", u"", 1024, 768, 1, u"", 0, a.date, false,
+                  kTypeRemoteDesktop, 0);
+    }
+    ASSERT_TRUE(store.SaveAccounts().ok);
+    const std::string expected =
+        "2\tb\t10.0.0.1\t0\tFalse\n4\td\t10.0.0.1\t0\tFalse\n1\ta\t10.0.0.1\t0\tFalse\n"
+        "6\tf\t10.0.0.1\t0\tFalse\n5\te\t10.0.0.1\t0\tFalse\n8\th\t10.0.0.1\t0\tFalse\n"
+        "7\tg\t10.0.0.1\t0\tFalse\n9\ti\t10.0.0.1\t0\tFalse\n10\tj\t10.0.0.1\t0\tFalse\n"
+        "11\tk\t10.0.0.1\t0\tFalse\n";
+    EXPECT_EQ(Ok({"recent"}), expected);
+}
+
 TEST_F(CliFindImportTest, ByTitleTakesOneExactTitleAndRefusesNoneOrSeveral) {
     Ok({"add", "--title", "srv", "--address", "10.0.0.1", "--password", "one"});
     Ok({"add", "--title", "db", "--address", "10.0.0.2", "--password", "two"});

@@ -207,9 +207,11 @@ TEST_F(CliManPageTest, NamesWhatHelpNames) {
 }
 
 TEST_F(CliManPageTest, KeepsTheTemplatesProseAndIsCleanRoff) {
-    for (const char* kept : {".SH DESCRIPTION\n", ".SH EXIT STATUS\n", "3 partly done",
-                             ".SH FILES\n", "Profiles/Accounts.dat.lock",
-                             "a title that several accounts share is refused", "with its count"}) {
+    for (const char* kept :
+         {".SH DESCRIPTION\n", ".SH EXIT STATUS\n", "3 partly done", ".SH FILES\n",
+          "Profiles/Accounts.dat.lock", "a title that several accounts share is refused",
+          "with its count", "most recently used first by their",
+          "exits with the client's exit status"}) {
         EXPECT_NE(page_.find(kept), std::string::npos) << kept;
     }
     EXPECT_EQ(page_.find("@"), std::string::npos) << "a marker or @VERSION@ was left";

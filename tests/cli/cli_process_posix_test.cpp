@@ -217,6 +217,64 @@ TEST_F(CliProcessTest, CtrlCDuringConnectsWaitTakesTheConnectionFileAlong) {
         << "an interrupted command saves nothing";
 }
 
+// connect --wait stays for the client and ends as it did, its failure told with its last error
+// line; without --wait the command does not stay and tells nothing of the client. The client
+// here repeats all it was given on its standard error, the password included.
+TEST_F(CliProcessTest, ConnectWaitEndsAsTheClientEnds) {
+    const std::string password = "Sec-ret 9";
+    ASSERT_EQ(Cli({"add", "--title", "t1", "--address", "10.0.0.1", "--password", password}).status,
+              0);
+    const std::string echoAll = "printf '%s\\n' \"$@\" >&2; cat \"$1\" >&2; cat >&2\n";
+    struct Case {
+        const char* name;
+        std::string body;
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"fails, waited for",
+         echoAll + "echo 'ERROR: logon failed' >&2; exit 131",
+         {"connect", "--wait", "1"},
+         131,
+         "远程桌面连接失败：ERROR: logon failed\n"},
+        {"fails, not waited for",
+         echoAll + "sleep 2; echo 'ERROR: logon failed' >&2; exit 131",
+         {"connect", "1"},
+         0,
+         ""},
+        {"fails late, waited for",
+         "cat >/dev/null; sleep 2; echo \"$1 is bad\" >&2; exit 3",
+         {"connect", "1", "--wait"},
+         3,
+         "远程桌面连接失败：" + (profile_ / "t1.rdp").native() + " is bad\n"},
+        {"succeeds, waited for", echoAll + "exit 0", {"connect", "--wait", "1"}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandIn("xfreerdp", c.body);
+        const Outcome o = Cli(c.args, bin_.native() + ":/usr/bin:/bin");
+        EXPECT_EQ(o.status, c.status);
+        EXPECT_EQ(o.err, c.err);
+        EXPECT_EQ(o.out, "");
+        EXPECT_EQ(o.err.find(password), std::string::npos);
+        EXPECT_EQ(fs::file_size(profile_ / "t1.rdp"), 0u);
+    }
+}
+
+// The client that starts reading its connection file three seconds late still finds it whole,
+// when the command waits for it.
+TEST_F(CliProcessTest, ConnectWaitLeavesTheFileToALateReader) {
+    const fs::path read = dir_.path() / "read.rdp";
+    StandIn("xfreerdp", "cat >/dev/null; sleep 3; cat \"$1\" > \"" + read.native() + "\"");
+    ASSERT_EQ(Cli({"add", "--title", "t1", "--address", "10.0.0.1", "--password", "pw"}).status, 0);
+    EXPECT_EQ(Cli({"connect", "--wait", "1"}, bin_.native() + ":/usr/bin:/bin").status, 0);
+    const std::string seen = ReadBytes(read);
+    EXPECT_NE(seen.find("full address:s:10.0.0.1\r\n"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("password 51:b:"), std::string::npos) << seen;
+    EXPECT_EQ(fs::file_size(profile_ / "t1.rdp"), 0u);
+}
+
 TEST_F(CliProcessTest, AClientThatIsNotThereIsAFailure) {
     ASSERT_EQ(Cli({"add", "--title", "t1", "--address", "10.0.0.1", "--password", "pw"}).status, 0);
     const std::string date = Cli({"show", "1"}).out;

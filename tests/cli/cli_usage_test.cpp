@@ -41,7 +41,9 @@ TEST_F(CliUsageTest, BadUsagePrintsTheCommandsUsageLine) {
         {{"list", "x"}, "list"},
         {{"where", "x"}, "where"},
         {{"show"}, "show N | --by-title TITLE"},
-        {{"connect", "1", "--by-title", "t"}, "connect N | --by-title TITLE"},
+        {{"connect", "1", "--by-title", "t"}, "connect [--wait] N | --by-title TITLE"},
+        {{"connect", "--wait"}, "connect [--wait] N | --by-title TITLE"},
+        {{"recent", "x"}, "recent"},
         {{"add", "--fullscreen", "--windowed"},
          "add [--type 0..4] --title T --address A [--user U] [--password P | --password-stdin] "
          "[--domain D] [--auth 0|1|2] [--width W --height H | --fullscreen | --windowed] "
@@ -99,6 +101,7 @@ TEST_F(CliUsageTest, NoCommandPrintsEveryUsageLine) {
         "  length TEXT\n"
         "  list\n"
         "  find TEXT\n"
+        "  recent\n"
         "  show N | --by-title TITLE\n"
         "  password N | --by-title TITLE\n"
         "  add [--type 0..4] --title T --address A [--user U] [--password P | --password-stdin] "
@@ -122,7 +125,7 @@ TEST_F(CliUsageTest, NoCommandPrintsEveryUsageLine) {
         "  rdp-blob encrypt TEXT\n"
         "  rdp-blob decrypt HEX\n"
         "  rdp-file N | --by-title TITLE\n"
-        "  connect N | --by-title TITLE\n"
+        "  connect [--wait] N | --by-title TITLE\n"
         "  ip HOST\n"
         "  cookies URL\n"
         "  disk [DRIVE]\n"
@@ -148,7 +151,8 @@ TEST_F(CliUsageTest, HelpGoesToStandardOutput) {
     for (const char* line :
          {"\n  --help ", "\n  md5 [--16] TEXT\n", "\n      --16  The 16-digit digest.\n",
           "\n  set KEY VALUE\n", "\n      set QQPath|TMPath|QQGamePath PATH\n",
-          "\n  connect N | --by-title TITLE\n", "\n      --by-title TITLE  The account with",
+          "\n  connect [--wait] N | --by-title TITLE\n", "\n      --wait            Waits for the",
+          "\n      --by-title TITLE  The account with",
           "\n  convert-file --from big5|gb|trad --to big5|gb|trad IN OUT\n"}) {
         EXPECT_NE(all.out.find(line), std::string::npos) << line;
     }

@@ -154,5 +154,35 @@ TEST_F(FindModelTest, AnEmptyListFindsNothing) {
     EXPECT_EQ(FindAccount(empty.accounts, u"", 0, true, true), 0);
 }
 
+// Ctrl+Enter starts the account the text found, as 连接 would; a text that found nothing, or
+// none, starts nothing, whatever row is selected.
+TEST_F(FindModelTest, CtrlEnterStartsTheFoundAccount) {
+    const struct {
+        const char* text;
+        std::int16_t selectFirst;  // the row selected before typing (0: none)
+        const char16_t* started;   // the connection file started; none: nothing
+    } cases[] = {
+        {"gam", 0, u"Gamma.rdp"},
+        {"EXAMPLE", 1, u"beta.rdp"},
+        {"nothing like it", 3, nullptr},
+        {"", 3, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        processes_.starts.clear();
+        main_.RefreshAccounts(c.selectFirst);
+        find_.txtFind.Text = U(c.text);
+        find_.txtFind_Change();
+        const bool started = find_.StartFound();
+        EXPECT_EQ(started, c.started != nullptr);
+        if (c.started != nullptr) {
+            ASSERT_EQ(processes_.starts.size(), 1u);
+            EXPECT_TRUE(testing::Names(processes_.starts[0], c.started));
+        } else {
+            EXPECT_TRUE(processes_.starts.empty());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quillona::forms

@@ -469,6 +469,75 @@ TEST_F(MainModelTest, TheToolMenuFromTheWindowAndFromTheTray) {
     EXPECT_FALSE(model_.HidesToTray(false));
 }
 
+// The tray's "最近连接": only over the tray; newest first by the last-use dates, with each
+// type's icon; an account started from it comes first next time, even one the list moved
+// meanwhile. "查找账号…" brings the window back with the find box.
+TEST_F(MainModelTest, TheTraysRecentAccountsFollowTheLastUseDates) {
+    const struct {
+        const char16_t* title;
+        const char16_t* date;
+        std::int16_t types;
+    } accounts[] = {
+        {u"old", u"2001/1/1/1:1", kTypeRemoteDesktop},
+        {u"new", u"2020/5/6/7:8", kTypeWeb},
+        {u"middle", u"2010/1/1/0:0", kTypeRemoteDesktop},
+    };
+    for (const auto& a : accounts) {
+        AccountSpec spec;
+        spec.title = a.title;
+        spec.address = u"example.com";
+        spec.types = a.types;
+        const auto at = AddAccount(p_.accounts, spec);
+        p_.accounts.UpdateLastLoginDate(at, a.date);
+    }
+    model_.Form_Load();
+    model_.RefreshAccounts();
+    const auto shown = [this] {
+        std::u16string titles;
+        for (const RecentItem& item : model_.menu.RecentItems) {
+            titles += item.Caption + u" ";
+        }
+        return titles;
+    };
+
+    EXPECT_EQ(model_.Form_MouseDown(MouseButton::kRight), MainCommand::kPopupToolMenu);
+    EXPECT_FALSE(model_.menu.RecentShown);
+    EXPECT_EQ(model_.stMinSysTray_MouseDown(MouseButton::kRight), MainCommand::kPopupToolMenu);
+    EXPECT_TRUE(model_.menu.RecentShown);
+    EXPECT_EQ(model_.menu.mnuRecent.Caption, u"最近连接");
+    EXPECT_EQ(model_.menu.mnuFindAccount.Caption, u"查找账号…");
+    EXPECT_EQ(shown(), u"new middle old ");
+    EXPECT_EQ(model_.menu.RecentItems[0].icon, SmallIcon(kTypeWeb, 0));
+    EXPECT_EQ(model_.menu.RecentItems[1].icon, SmallIcon(kTypeRemoteDesktop, 0));
+
+    // "old" moves to the top of the list while the menu is up; it is still the one started.
+    model_.lvAccounts_MouseDown(1, MouseButton::kLeft);
+    model_.lvAccounts_MouseUp(1, MouseButton::kLeft);
+    model_.cmdDown_Click();
+    ASSERT_EQ(p_.accounts.GetTitleByPosition(2), u"old");
+    ASSERT_TRUE(model_.mnuRecent_Click(2));
+    ASSERT_EQ(processes_.starts.size(), 1u);
+    EXPECT_TRUE(testing::Names(processes_.starts[0], u"old.rdp"));
+    EXPECT_EQ(p_.accounts.GetLastLoginDateByPosition(2), testing::kFixedStamp);
+    EXPECT_FALSE(model_.mnuRecent_Click(3)) << "no such item";
+
+    model_.stMinSysTray_MouseDown(MouseButton::kRight);
+    EXPECT_EQ(shown(), u"old new middle ");
+    EXPECT_EQ(model_.mnuFindAccount_Click(), MainCommand::kRestoreAndFind);
+
+    // Ten at most.
+    for (int i = 0; i < 9; ++i) {
+        AccountSpec spec;
+        spec.title = u"more";
+        spec.address = u"10.0.0.9";
+        AddAccount(p_.accounts, spec);
+    }
+    model_.RefreshAccounts();
+    model_.stMinSysTray_MouseDown(MouseButton::kRight);
+    EXPECT_EQ(model_.menu.RecentItems.size(), kRecentCount);
+    EXPECT_EQ(model_.menu.RecentItems[0].Caption, u"old");
+}
+
 TEST_F(MainModelTest, TheAccountMenuOpensOverARowOnlyAndSavingRdpFilesFollowsTheSetting) {
     Fill(2);
     EXPECT_EQ(model_.lvAccounts_MouseUp(0, MouseButton::kRight), MainCommand::kNone);

@@ -3,14 +3,19 @@
 # A real Remote Desktop start on loopback: xrdp and xrdp-sesman with a private configuration,
 # a throw-away user, and `quillona-cli connect` starting FreeRDP under Xvfb. The login must
 # succeed with the right password and fail with a wrong one, and no password may show in the
-# process list while FreeRDP runs. Every process started here is bounded by `timeout` and stopped
-# by its pid; the user and the folder go at the end.
+# process list while FreeRDP runs. xrdp wants the credentials it is given to be right, so that
+# FreeRDP fails with a wrong password: `connect --wait` then ends with the failure's line. With
+# the program given, its window does the same: an account selected through the find box and
+# started with 连接 logs in, and the wrong one brings the failure message. Every process started
+# here is bounded by `timeout` and stopped by its pid; the user and the folder go at the end.
+# QUILLONA_E2E_DISPLAYS lists the X display numbers it may take (by default 90 to 140).
 #
-# usage: e2e_rdp.sh QUILLONA_CLI ACCOUNT_WRITER      exit 77: skipped
+# usage: e2e_rdp.sh QUILLONA_CLI ACCOUNT_WRITER [QUILLONA]      exit 77: skipped
 set -u
 
 cli=$1
 writer=$2
+quillona=${3:-}
 
 skip() {
     echo "SKIP: $*"
@@ -22,6 +27,9 @@ for program in xrdp xrdp-sesman xfreerdp Xvfb useradd userdel chpasswd timeout p
     command -v "$program" >/dev/null 2>&1 || skip "$program is not installed"
 done
 [ -r /etc/xrdp/xrdp.ini ] && [ -r /etc/xrdp/sesman.ini ] || skip "xrdp has no configuration"
+if [ -n "$quillona" ]; then
+    command -v xdotool >/dev/null 2>&1 || skip "xdotool is not installed"
+fi
 
 work=$(mktemp -d /tmp/quillona-e2e.XXXXXX)
 chmod 755 "$work"
@@ -109,7 +117,7 @@ if listening 127.0.0.1 "$sesman_port" || listening ::1 "$sesman_port"; then
 fi
 rdp_port=$(free_port) || skip "no free port"
 display=
-for d in $(seq 90 140); do
+for d in ${QUILLONA_E2E_DISPLAYS:-$(seq 90 140)}; do
     if [ ! -e "/tmp/.X11-unix/X$d" ] && [ ! -e "/tmp/.X$d-lock" ]; then
         display=$d
         break
@@ -127,7 +135,8 @@ awk '/^\[/ { keep = ($0 ~ /^\[(Globals|Logging|LoggingPerLogger|Channels|Xvnc)\]
     sed -e "0,/^port=/s|^port=.*|port=tcp://127.0.0.1:$rdp_port|" \
         -e "s|^fork=.*|fork=false|" \
         -e "s|^LogFile=.*|LogFile=$work/xrdp.log|" \
-        -e "s|^EnableSyslog=.*|EnableSyslog=false|" > "$work/xrdp.ini"
+        -e "s|^EnableSyslog=.*|EnableSyslog=false|" \
+        -e "s|^#*require_credentials=.*|require_credentials=true|" > "$work/xrdp.ini"
 
 useradd -M -d "$work/home" -s /bin/sh "$user" || skip "cannot add a user"
 printf '%s:%s\n' "$user" "$password" | chpasswd || skip "cannot set the user's password"
@@ -219,8 +228,93 @@ if connect 2 e2e-wrong; then
     stop_client
 fi
 
+# connect --wait: the wrong password ends FreeRDP, and the command with it, with the failure's
+# line and the client's exit code.
+DISPLAY=":$display" HOME="$work/client-home" \
+    timeout 60 "$cli" --profile "$work/Profiles" connect --wait 2 </dev/null >"$work/wait.out" 2>"$work/wait.err"
+status=$?
+if [ "$status" != 0 ] && [ "$status" != 124 ] && grep -q '^远程桌面连接失败：' "$work/wait.err"; then
+    echo "PASS: connect --wait ends with the failure ($status): $(cat "$work/wait.err")"
+else
+    fail "connect --wait gave $status: $(cat "$work/wait.err")"
+fi
+if grep -F -q -e "$password" -e "$wrong" "$work/wait.err" "$work/wait.out"; then
+    fail "a password shows in the failure's line"
+fi
+
+# The program's window: through the find box and 连接.
+if [ -n "$quillona" ]; then
+    cp "$quillona" "$work/quillona"  # its Profiles folder is the one beside it
+    "$cli" --profile "$work/Profiles" check 1 on >/dev/null  # 连接 is on
+    DISPLAY=":$display" HOME="$work/client-home" QT_QPA_PLATFORM=xcb \
+        timeout 150 "$work/quillona" </dev/null >"$work/program.log" 2>&1 &
+    started+=($!)
+    export DISPLAY=":$display"
+    window=$(timeout 20 xdotool search --sync --name 'Corvane' | head -n 1)
+    [ -n "$window" ] || { fail "the program's window did not come"; exit 1; }
+
+    # Ctrl+F, the text (the row it finds is selected), Escape, then 连接 by its key, Alt+P.
+    start_from_window() {
+        xdotool windowfocus --sync "$window" 2>/dev/null
+        sleep 0.3
+        xdotool key ctrl+f
+        local box
+        box=$(timeout 10 xdotool search --sync --onlyvisible --name '查找账号' | head -n 1)
+        [ -n "$box" ] || { fail "the find box did not come"; return 1; }
+        xdotool windowfocus --sync "$box" 2>/dev/null
+        sleep 0.3
+        xdotool key ctrl+a
+        xdotool type --delay 30 "$1"
+        sleep 0.3
+        xdotool key Escape
+        sleep 0.3
+        xdotool windowfocus --sync "$window" 2>/dev/null
+        sleep 0.3
+        xdotool key alt+p
+    }
+    before=$(pgrep -d ' ' -f -- "$work/Profiles/e2e.rdp")
+    from=$(($(wc -l <"$work/xrdp.log") + 1))
+    start_from_window "e2e"
+    client=
+    wait_for 10 eval 'client=$(pgrep -n -f -- "$work/Profiles/e2e.rdp"); [ -n "$client" ] && [[ " $before " != *" $client "* ]]' ||
+        client=
+    if [ -z "$client" ]; then
+        fail "the window started no FreeRDP"
+    else
+        clients+=("$client")
+        if wait_for 30 logged "$from" "login successful for user $user"; then
+            echo "PASS: the window's 连接 logs in"
+        else
+            fail "no successful login in the xrdp log after the window's 连接"
+        fi
+        stop_client
+    fi
+
+    from=$(($(wc -l <"$work/xrdp.log") + 1))
+    # The client stopped above failed too, as the program may tell: only what comes after counts.
+    sleep 1
+    told=$(grep -c '^远程桌面连接失败：' "$work/program.log")
+    start_from_window "wrong"
+    wait_for 10 eval 'pgrep -f -- "$work/Profiles/e2e-wrong.rdp" >/dev/null' ||
+        fail "the window did not start the account it found"
+    if wait_for 40 eval '[ "$(grep -c "^远程桌面连接失败：" "$work/program.log")" -gt "$told" ]' &&
+        wait_for 5 eval 'xdotool search --onlyvisible --name "^Quillona\$" >/dev/null'; then
+        echo "PASS: the window tells the failure: $(grep '^远程桌面连接失败：' "$work/program.log" | tail -n 1)"
+    else
+        fail "the window told no failure"
+        tail -n 20 "$work/program.log"
+    fi
+    if grep -F -q -e "$password" -e "$wrong" "$work/program.log"; then
+        fail "a password shows in the program's log"
+    fi
+    if ! logged "$from" "login failed for user $user"; then
+        fail "the wrong password was not refused by xrdp"
+        tail -n 30 "$work/program.log" "$work/xrdp.log"
+    fi
+fi
+
 if [ "$failures" = 0 ]; then
-    echo "e2e_rdp: 2 passed, 0 failed"
+    echo "e2e_rdp: passed, 0 failed"
     exit 0
 fi
 echo "e2e_rdp: failures: $failures"

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "app/basMainService.h"
@@ -163,7 +164,7 @@ class LaunchPosixTest : public ::testing::Test {
     std::string oldPath_;
     testing::RecordingPrompt prompt_;
     testing::RecordingProcesses processes_;
-    testing::QueuedWork later_;
+    testing::TimedWork later_;
     testing::FixedClock clock_;
     LaunchHost host_{p_.accounts, prompt_, later_, processes_, clock_};
     std::vector<std::string> events_;
@@ -194,8 +195,8 @@ TEST_F(LaunchPosixTest, RemoteDesktopGetsThePasswordOnStandardInputOnly) {
     const fs::path file = p_.profiles / "srv.rdp";
 
     ASSERT_TRUE(ConnectSelected(host_, position));
-    // The file waits for the client for a second, without holding up the caller.
-    ASSERT_EQ(later_.delays, std::vector<std::chrono::milliseconds>{1000ms});
+    // The file waits for the client, which is watched without holding up the caller.
+    ASSERT_EQ(later_.delays, std::vector<std::chrono::milliseconds>{kWatchStep});
     EXPECT_TRUE(fs::exists(file));
 
     ASSERT_EQ(processes_.starts.size(), 1u);
@@ -205,6 +206,7 @@ TEST_F(LaunchPosixTest, RemoteDesktopGetsThePasswordOnStandardInputOnly) {
     EXPECT_EQ(r.argv, argv);
     EXPECT_EQ(r.window, platform::WindowState::kNormal);
     EXPECT_TRUE(r.discardOutput);
+    EXPECT_TRUE(r.watch && r.keepErrorLine);
     ASSERT_TRUE(processes_.pids[0].has_value());
     const std::int64_t pid = *processes_.pids[0];
 
@@ -332,6 +334,79 @@ TEST_F(LaunchPosixTest, AClientThatDoesNotStartIsReportedAndChangesNothing) {
         }
     }
     EXPECT_TRUE(events_.empty());
+}
+
+// A client that ends is looked at once: a failure is told with its last error line, which
+// never shows the password even though this client repeats everything it was given (its
+// arguments, its connection file and its standard input) on its standard error. Its file goes
+// as it ends.
+TEST_F(LaunchPosixTest, AClientThatFailsIsToldWithItsLastErrorLine) {
+    const std::u16string password = u"Pa ss中$1";
+    const std::string echoAll = R"sh(#!/bin/sh
+printf '%s\n' "$@" >&2
+cat "$1" >&2
+pw=$(cat)
+printf '%s\n' "$pw" >&2
+)sh";
+    struct Case {
+        const char* name;
+        std::string tail;
+        std::optional<std::u16string> told;
+    };
+    const Case cases[] = {
+        {"fails", "echo 'ERROR: logon failed' >&2\nexit 131",
+         u"远程桌面连接失败：ERROR: logon failed"},
+        {"blank lines after the error", "echo 'ERROR: x' >&2\nprintf '  \\n\\n' >&2\nexit 5",
+         u"远程桌面连接失败：ERROR: x"},
+        {"repeats the password last", "echo \"bad: $pw, $pw\" >&2\nexit 2",
+         u"远程桌面连接失败：bad: ********, ********"},
+        {"killed", "echo 'ERROR: gone' >&2\nkill -9 $$", u"远程桌面连接失败：ERROR: gone"},
+        {"succeeds", "echo 'ERROR: not an error' >&2\nexit 0", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string done = ": > \"" + log_.native() + "/xfreerdp.$$.done\"\n";
+        MakeScript(bin_ / "xfreerdp", echoAll + done + c.tail + "\n");
+        prompt_.shown.clear();
+        const auto position = AddAccount(p_.accounts, Rdp(u"srv", password, u""));
+        ASSERT_TRUE(ConnectSelected(host_, position));
+        later_.RunAll();
+        if (c.told) {
+            ASSERT_EQ(prompt_.shown.size(), 1u);
+            EXPECT_EQ(prompt_.shown[0].text, *c.told);
+            EXPECT_EQ(prompt_.shown[0].icon, PromptIcon::kError);
+            EXPECT_EQ(prompt_.shown[0].text.find(password), std::u16string::npos);
+        } else {
+            EXPECT_TRUE(prompt_.shown.empty());
+        }
+        EXPECT_EQ(fs::file_size(p_.profiles / "srv.rdp"), 0u);
+        ASSERT_TRUE(processes_.pids.back().has_value());
+        EXPECT_EQ(processes_.released.back(), *processes_.pids.back()) << "forgotten once ended";
+    }
+}
+
+// The connection file waits for a client that starts reading late, and goes as soon as the
+// client ends. A program that ends meanwhile still takes the file along after a second.
+TEST_F(LaunchPosixTest, TheConnectionFileWaitsForAClientThatReadsLate) {
+    MakeScript(bin_ / "xfreerdp", "#!/bin/sh\ncat >/dev/null\nsleep 3\ncat \"$1\" > \"" +
+                                      log_.native() + "/read.$$\"\n: > \"" + log_.native() +
+                                      "/xfreerdp.$$.done\"\n");
+    for (const bool ending : {false, true}) {
+        SCOPED_TRACE(ending ? "the program ends" : "the program stays");
+        later_.ending = ending;
+        const auto position = AddAccount(p_.accounts, Rdp(u"srv", u"pw", u""));
+        ASSERT_TRUE(ConnectSelected(host_, position));
+        later_.RunAll();
+        EXPECT_EQ(fs::file_size(p_.profiles / "srv.rdp"), 0u);
+        const fs::path read = log_ / ("read." + std::to_string(*processes_.pids.back()));
+        ASSERT_TRUE(WaitFor([&] { return fs::exists(read); }));
+        if (ending) {
+            EXPECT_EQ(fs::file_size(read), 0u) << "emptied before the late reader came";
+        } else {
+            EXPECT_EQ(SplitCrLf(ReadBytes(read)).size(), 28u) << "read whole";
+        }
+    }
+    EXPECT_TRUE(prompt_.shown.empty());
 }
 
 TEST_F(LaunchPosixTest, WebAddressesOpenWithTheDesktopHandler) {

@@ -5,6 +5,12 @@
 #pragma once
 
 #include <filesystem>
+
+#ifdef _WIN32
+// Its MessageBox macro would rename the prompt's.
+#include <windows.h>
+#undef MessageBox
+#endif
 #include <optional>
 #include <string>
 #include <vector>
@@ -90,8 +96,19 @@ class RecordingProcesses final : public platform::ProcessService {
         opened.emplace_back(target);
         return platform::SystemProcesses().OpenWithShell(target);
     }
+    std::optional<platform::ProcessEnd> Ended(std::int64_t pid) override {
+        return platform::SystemProcesses().Ended(pid);
+    }
+    bool ReadyForInput(std::int64_t pid) override {
+        return platform::SystemProcesses().ReadyForInput(pid);
+    }
+    void Release(std::int64_t pid) override {
+        released.push_back(pid);
+        platform::SystemProcesses().Release(pid);
+    }
     std::vector<platform::StartRequest> starts;
     std::vector<std::optional<std::int64_t>> pids;
+    std::vector<std::int64_t> released;
     std::vector<std::u16string> opened;
 };
 
@@ -110,6 +127,46 @@ class StandInProcesses final : public platform::ProcessService {
     std::vector<platform::StartRequest> starts;
     std::vector<std::u16string> opened;
 };
+
+// Whether the request names `text` in its command line or among its arguments.
+inline bool Names(const platform::StartRequest& request, std::u16string_view text) {
+    if (request.commandLine.find(text) != std::u16string::npos) {
+        return true;
+    }
+    for (const auto& a : request.argv) {
+        if (a.find(text) != std::u16string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+#if defined(_WIN32) && defined(QUILLONA_MSTSC_DIR)
+// The stand-in mstsc.exe first on PATH while it lives. The build names its folder as the
+// machine that ran it does: a Linux path under Wine, whose drive Z: is the root.
+class StandInClientOnPath {
+  public:
+    StandInClientOnPath() {
+        wchar_t old[32768];
+        const DWORD n = GetEnvironmentVariableW(L"PATH", old, 32768);
+        old_.assign(old, n < 32768 ? n : 0);
+        std::wstring dir;
+        for (const char* c = QUILLONA_MSTSC_DIR; *c != '\0'; ++c) {
+            dir += *c == '/' ? L'\\' : static_cast<wchar_t>(*c);
+        }
+        if (!dir.empty() && dir[0] == L'\\') {
+            dir = L"Z:" + dir;
+        }
+        SetEnvironmentVariableW(L"PATH", (dir + L";" + old_).c_str());
+    }
+    ~StandInClientOnPath() { SetEnvironmentVariableW(L"PATH", old_.c_str()); }
+    StandInClientOnPath(const StandInClientOnPath&) = delete;
+    StandInClientOnPath& operator=(const StandInClientOnPath&) = delete;
+
+  private:
+    std::wstring old_;
+};
+#endif
 
 // Whether this machine has the identity that data protection binds its blobs to, judged by the
 // tests themselves rather than by the protection code: on Linux a /etc/machine-id or

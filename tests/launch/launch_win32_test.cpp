@@ -45,7 +45,7 @@ TEST(LaunchWin32Test, CommandLinesAndWindowStates) {
     EXPECT_EQ(processes.starts[0].window, platform::WindowState::kNormal);
     EXPECT_TRUE(processes.starts[0].input.empty()) << "the password stays in the file's blob";
     EXPECT_GT(fs::file_size(p.profiles / "web1.rdp"), 0u);
-    later.RunAll();
+    later.RunUntilIdle();  // a client that never gets ready: the file goes after kClientReadTime
     EXPECT_EQ(fs::file_size(p.profiles / "web1.rdp"), 0u);
     EXPECT_EQ(p.accounts.GetLastLoginDateByPosition(first), testing::kFixedStamp);
 
@@ -89,6 +89,38 @@ TEST(LaunchWin32Test, AClientThatDoesNotStartIsReportedAndItsFileGoesAtOnce) {
     EXPECT_FALSE(fs::exists(p.profiles / "web1.rdp")) << "no blob left for a client never started";
     EXPECT_TRUE(later.pending.empty());
     EXPECT_EQ(p.accounts.GetLastLoginDateByPosition(position), u"2001/1/1/1:1");
+}
+
+// The connection file stays while mstsc.exe starts up and goes once it is ready for input,
+// before it ends. The stand-in reads the file a second and a half in, just before it is ready.
+TEST(LaunchWin32Test, TheConnectionFileGoesOnceTheClientIsReadyForInput) {
+    testing::StandInClientOnPath client;
+    testing::Profile p;
+    testing::RecordingPrompt prompt;
+    testing::TimedWork later;
+    testing::RecordingProcesses processes;
+    testing::FixedClock clock;
+    LaunchHost host(p.accounts, prompt, later, processes, clock);
+    AccountSpec rdp;
+    rdp.title = u"web1";
+    rdp.address = u"10.0.0.5";
+    rdp.password = u"s3cret";
+    const auto position = AddAccount(p.accounts, rdp);
+
+    ASSERT_TRUE(ConnectSelected(host, position)) << "the stand-in is not on PATH";
+    ASSERT_TRUE(processes.pids[0].has_value());
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(*processes.pids[0]));
+    ASSERT_NE(process, nullptr);
+    later.RunAll();
+    EXPECT_EQ(fs::file_size(p.profiles / "web1.rdp"), 0u);
+    EXPECT_EQ(WaitForSingleObject(process, 0), static_cast<DWORD>(WAIT_TIMEOUT))
+        << "the file went with the client's end, not once it was ready";
+    const auto seen = testing::SplitCrLf(testing::ReadBytes(p.profiles / "web1.rdp.seen"));
+    EXPECT_EQ(seen.size(), 28u) << "the client read the file whole";
+    EXPECT_EQ(processes.released, std::vector<std::int64_t>{*processes.pids[0]});
+    EXPECT_TRUE(prompt.shown.empty());
+    WaitForSingleObject(process, 10000);
+    CloseHandle(process);
 }
 
 }  // namespace

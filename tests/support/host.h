@@ -3,9 +3,11 @@
 // waits in a queue until the test runs it.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <functional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -37,6 +39,7 @@ class QueuedWork final : public DeferredWork {
         delays.push_back(delay);
         pending.push_back(std::move(work));
     }
+    bool Ending() const override { return ending; }
     // Runs what is queued, in order, as the host would when it falls due.
     void RunAll() {
         auto work = std::move(pending);
@@ -45,8 +48,46 @@ class QueuedWork final : public DeferredWork {
             w();
         }
     }
+    // Runs what is queued and what that queues, until nothing is left: the host's time goes by
+    // without waiting for it.
+    void RunUntilIdle() {
+        while (!pending.empty()) {
+            RunAll();
+        }
+    }
     std::vector<std::chrono::milliseconds> delays;
     std::vector<std::function<void()>> pending;
+    bool ending = false;  // the host is ending
+};
+
+// Later work run in real time: RunAll waits for each piece until it falls due, work that a
+// piece adds included, and returns once nothing is left.
+class TimedWork final : public DeferredWork {
+  public:
+    void RunLater(std::chrono::milliseconds delay, std::function<void()> work) override {
+        delays.push_back(delay);
+        pending.push_back({std::chrono::steady_clock::now() + delay, std::move(work)});
+    }
+    bool Ending() const override { return ending; }
+    void RunAll() {
+        while (!pending.empty()) {
+            const auto next =
+                std::min_element(pending.begin(), pending.end(),
+                                 [](const Item& a, const Item& b) { return a.due < b.due; });
+            Item item = std::move(*next);
+            pending.erase(next);
+            std::this_thread::sleep_until(item.due);
+            item.work();
+        }
+    }
+
+    struct Item {
+        std::chrono::steady_clock::time_point due;
+        std::function<void()> work;
+    };
+    std::vector<std::chrono::milliseconds> delays;
+    std::vector<Item> pending;
+    bool ending = false;  // the host is ending
 };
 
 }  // namespace quillona::testing

@@ -632,6 +632,54 @@ TEST_F(Win32Face, MenusShowTheModelsItemsAndTheirCommandsComeBack) {
     EXPECT_EQ(StoreTitles(), u"二 一 ");
 }
 
+// The tray's tool menu leads with "最近连接": the accounts newest first by their last-use dates,
+// each with its picture, then "查找账号…"; the one chosen starts and comes first next time. The
+// window's own tool menu has no such submenu.
+TEST_F(Win32Face, TheTraysRecentAccountsFollowTheLastUseDatesAfterAStart) {
+    testing::StandInClientOnPath client;
+    AddAccount(p_.accounts, Spec(u"一", u"10.0.0.1"));
+    AddAccount(p_.accounts, Spec(u"二", u"10.0.0.2"));
+    p_.accounts.UpdateLastLoginDate(2, u"2020/1/1/1:1");
+    Open();
+    std::vector<HMENU> shown;
+    SetMenuShownHook([&](HMENU menu) {
+        shown.push_back(menu);
+        return 0u;
+    });
+    const auto recent = [&] {
+        SendMessageW(main_->stMinSysTray().window(), kTrayCallbackMessage, 0, WM_RBUTTONDOWN);
+        EXPECT_EQ(shown.back(), main_->menus().mnuToolPopup());
+        EXPECT_EQ(GetSubMenu(shown.back(), 0), main_->menus().mnuRecent());
+        return main_->menus().mnuRecent();
+    };
+    HMENU menu = recent();
+    wchar_t caption[64] = {};
+    GetMenuStringW(main_->menus().mnuToolPopup(), 0, caption, 64, MF_BYPOSITION);
+    EXPECT_EQ(U(caption), u"最近连接");
+    EXPECT_EQ(MenuText(menu, IDM_mnuRecentFirst), u"二");
+    EXPECT_EQ(MenuText(menu, IDM_mnuRecentFirst + 1), u"一");
+    EXPECT_EQ(MenuText(menu, IDM_mnuFindAccount), u"查找账号…");
+    EXPECT_EQ(GetMenuItemCount(menu), 4);
+    MENUITEMINFOW picture{};
+    picture.cbSize = sizeof picture;
+    picture.fMask = MIIM_BITMAP;
+    GetMenuItemInfoW(menu, IDM_mnuRecentFirst, FALSE, &picture);
+    EXPECT_NE(picture.hbmpItem, nullptr);
+
+    SendMessageW(main_->hwnd(), WM_COMMAND, IDM_mnuRecentFirst + 1, 0);
+    ASSERT_EQ(processes_.starts.size(), 1u);
+    EXPECT_TRUE(testing::Names(processes_.starts[0], u"一.rdp"));
+    EXPECT_EQ(p_.accounts.GetLastLoginDateByPosition(1), testing::kFixedStamp);
+    menu = recent();
+    EXPECT_EQ(MenuText(menu, IDM_mnuRecentFirst), u"一");
+    EXPECT_EQ(MenuText(menu, IDM_mnuRecentFirst + 1), u"二");
+
+    SendMessageW(main_->hwnd(), WM_RBUTTONDOWN, 0, MAKELPARAM(5, 5));
+    ASSERT_EQ(shown.back(), main_->menus().mnuToolPopup());
+    EXPECT_EQ(GetSubMenu(shown.back(), 0), nullptr) << "not over the window";
+    later_.RunUntilIdle();  // the connection file goes
+}
+
 TEST_F(Win32Face, OptionSlidesToTheToolsPanelWhoseButtonsWork) {
     frmMain& main = Open();
     Click(C(IDC_cmdOption));

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
+#include <mutex>
 #include <thread>
 
 #include "platform/process.h"
@@ -159,6 +161,79 @@ void ReapLater(pid_t pid) {
     }).detach();
 }
 
+// The watched programs, with how they ended once they have. Never destroyed: the threads that
+// reap them may outlive the program's own end.
+struct Watched {
+    std::mutex lock;
+    std::map<pid_t, std::optional<ProcessEnd>> ends;
+};
+Watched& WatchedPrograms() {
+    static Watched* watched = new Watched;
+    return *watched;
+}
+
+// Keeps the last line of a stream that is not blank, a line's first 4,096 bytes at most.
+class LastLine {
+  public:
+    void Take(std::string_view bytes) {
+        for (const char c : bytes) {
+            if (c == '\n') {
+                End();
+            } else if (c != '\r' && current_.size() < 4096) {
+                current_ += c;
+            }
+        }
+    }
+    void End() {
+        if (current_.find_first_not_of(" \t") != std::string::npos) {
+            last_ = current_;
+        }
+        current_.clear();
+    }
+    const std::string& Last() const { return last_; }
+
+  private:
+    std::string current_;
+    std::string last_;
+};
+
+// Reads the watched program's standard error (when `errors` is open) to its end, then waits for
+// the program and keeps how it ended.
+void WatchLater(pid_t pid, int errors) {
+    std::thread([pid, errors] {
+        LastLine line;
+        if (errors >= 0) {
+            char buffer[4096];
+            for (;;) {
+                const ssize_t n = ::read(errors, buffer, sizeof buffer);
+                if (n < 0 && errno == EINTR) {
+                    continue;
+                }
+                if (n <= 0) {
+                    break;
+                }
+                line.Take(std::string_view(buffer, static_cast<std::size_t>(n)));
+            }
+            line.End();
+            ::close(errors);
+        }
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        ProcessEnd end;
+        end.exitCode = WIFEXITED(status)     ? WEXITSTATUS(status)
+                       : WIFSIGNALED(status) ? 128 + WTERMSIG(status)
+                                             : 1;
+        end.lastErrorLine = line.Last();
+        Watched& watched = WatchedPrograms();
+        const std::lock_guard guard(watched.lock);
+        const auto it = watched.ends.find(pid);
+        if (it != watched.ends.end()) {
+            it->second = std::move(end);
+        }
+    }).detach();
+}
+
 class PosixProcesses final : public ProcessService {
   public:
     std::optional<std::int64_t> Start(const StartRequest& request) override {
@@ -207,9 +282,25 @@ class PosixProcesses final : public ProcessService {
         } else {
             actions.Open(STDIN_FILENO, "/dev/null", O_RDONLY);
         }
+        Fd errorRead;
+        Fd errorWrite;
+        const bool keepErrors = request.watch && request.keepErrorLine;
+        if (keepErrors) {
+            int fds[2];
+            if (::pipe2(fds, O_CLOEXEC) != 0) {
+                return std::nullopt;
+            }
+            errorRead.Reset(fds[0]);
+            errorWrite.Reset(fds[1]);
+        }
         if (request.discardOutput) {
             actions.Open(STDOUT_FILENO, "/dev/null", O_WRONLY);
-            actions.Open(STDERR_FILENO, "/dev/null", O_WRONLY);
+            if (!keepErrors) {
+                actions.Open(STDERR_FILENO, "/dev/null", O_WRONLY);
+            }
+        }
+        if (keepErrors) {
+            actions.Dup(errorWrite.get(), STDERR_FILENO);
         }
         actions.CloseFrom(3);
         SpawnAttributes attributes;
@@ -221,7 +312,19 @@ class PosixProcesses final : public ProcessService {
             0) {
             return std::nullopt;
         }
-        ReapLater(pid);
+        if (request.watch) {
+            {
+                Watched& watched = WatchedPrograms();
+                const std::lock_guard guard(watched.lock);
+                watched.ends[pid].reset();
+            }
+            errorWrite.Close();  // the reader sees the end once the program's copies are gone
+            const int errors =
+                errorRead.get() >= 0 ? ::fcntl(errorRead.get(), F_DUPFD_CLOEXEC, 0) : -1;
+            WatchLater(pid, errors);
+        } else {
+            ReapLater(pid);
+        }
         readEnd.Close();
         if (writeEnd.get() >= 0) {
             if (const auto writer = WriteInBackground(writeEnd.get(), rest)) {
@@ -236,6 +339,19 @@ class PosixProcesses final : public ProcessService {
         request.name = u"xdg-open";
         request.argv = {u"xdg-open", std::u16string(target)};
         return Start(request).has_value();
+    }
+
+    std::optional<ProcessEnd> Ended(std::int64_t pid) override {
+        Watched& watched = WatchedPrograms();
+        const std::lock_guard guard(watched.lock);
+        const auto it = watched.ends.find(static_cast<pid_t>(pid));
+        return it != watched.ends.end() ? it->second : std::nullopt;
+    }
+
+    void Release(std::int64_t pid) override {
+        Watched& watched = WatchedPrograms();
+        const std::lock_guard guard(watched.lock);
+        watched.ends.erase(static_cast<pid_t>(pid));
     }
 };
 
@@ -252,6 +368,10 @@ StartRequest RemoteDesktopRequest(std::u16string_view connectionFile, std::u16st
     // FreeRDP reads its credentials as UTF-8, one line each.
     request.input = Utf16ToUtf8(password) + "\n";
     request.discardOutput = true;
+    // Its end tells whether the connection failed, and its last error line why; its standard
+    // error may repeat the password too, which the launcher masks.
+    request.watch = true;
+    request.keepErrorLine = true;
     request.window = WindowState::kNormal;
     return request;
 }

@@ -3,6 +3,9 @@
 // after windows.h, which it needs
 #include <shellapi.h>
 
+#include <map>
+#include <mutex>
+
 #include "platform/ansi.h"
 #include "platform/process.h"
 
@@ -29,8 +32,40 @@ class Win32Processes final : public ProcessService {
             return std::nullopt;
         }
         CloseHandle(info.hThread);
-        CloseHandle(info.hProcess);
-        return static_cast<std::int64_t>(info.dwProcessId);
+        const auto pid = static_cast<std::int64_t>(info.dwProcessId);
+        if (request.watch) {
+            const std::lock_guard guard(lock_);
+            watched_[pid] = info.hProcess;
+        } else {
+            CloseHandle(info.hProcess);
+        }
+        return pid;
+    }
+
+    std::optional<ProcessEnd> Ended(std::int64_t pid) override {
+        const HANDLE process = Watched(pid);
+        DWORD code = 0;
+        if (process == nullptr || WaitForSingleObject(process, 0) != WAIT_OBJECT_0 ||
+            !GetExitCodeProcess(process, &code)) {
+            return std::nullopt;
+        }
+        ProcessEnd end;
+        end.exitCode = static_cast<int>(code);
+        return end;
+    }
+
+    bool ReadyForInput(std::int64_t pid) override {
+        const HANDLE process = Watched(pid);
+        return process != nullptr && WaitForInputIdle(process, 0) == 0;
+    }
+
+    void Release(std::int64_t pid) override {
+        const std::lock_guard guard(lock_);
+        const auto it = watched_.find(pid);
+        if (it != watched_.end()) {
+            CloseHandle(it->second);
+            watched_.erase(it);
+        }
     }
 
     bool OpenWithShell(std::u16string_view target) override {
@@ -39,6 +74,16 @@ class Win32Processes final : public ProcessService {
             ShellExecuteA(nullptr, "open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
         return reinterpret_cast<INT_PTR>(result) > 32;
     }
+
+  private:
+    HANDLE Watched(std::int64_t pid) {
+        const std::lock_guard guard(lock_);
+        const auto it = watched_.find(pid);
+        return it != watched_.end() ? it->second : nullptr;
+    }
+
+    std::mutex lock_;
+    std::map<std::int64_t, HANDLE> watched_;  // until Release
 };
 
 }  // namespace
@@ -49,6 +94,7 @@ StartRequest RemoteDesktopRequest(std::u16string_view connectionFile, std::u16st
     request.name = u"mstsc.exe";
     request.commandLine = u"mstsc.exe \"" + std::u16string(connectionFile) + u"\"";
     request.window = WindowState::kNormal;
+    request.watch = true;  // the file goes once the client is ready for input
     return request;
 }
 
