@@ -16,7 +16,6 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
-#include <QStyle>
 
 #include "app/basMainService.h"
 #include "forms/AccountImporter.h"
@@ -106,15 +105,15 @@ frmMain::frmMain(LaunchHost& host, Prompt& prompt, std::u16string programFolder)
     ui_->lvAccounts->setSelectionMode(QAbstractItemView::SingleSelection);
     ui_->lvAccounts->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui_->lvAccounts->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Its columns as the form gives them, wider with a larger font; the window makes room for
-    // both.
+    // With a font larger than the form's, at least as wide as the form's list grows with it; the
+    // titles' column as the form gives it, the addresses' taking the rest (no sideways
+    // scrolling).
     QTreeView* list = ui_->lvAccounts;
-    const int titles = AtFontSize(list, Px(1900));
-    const int addresses = AtFontSize(list, Px(2200));
-    list->setColumnWidth(0, titles);
-    list->setColumnWidth(1, addresses);
-    list->setMinimumWidth(titles + addresses + 2 * list->frameWidth() +
-                          list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list));
+    if (AtFontSize(list, Px(4200)) > Px(4200)) {
+        list->setMinimumWidth(AtFontSize(list, Px(4200)));
+    }
+    list->setColumnWidth(0, AtFontSize(list, Px(1900)));
+    list->header()->setStretchLastSection(true);
     ui_->lvAccounts->viewport()->installEventFilter(this);
 
     // Load: the panels side by side in their host, as wide as it is, the tools panel away to

@@ -66,6 +66,13 @@ bool frmFind::KeyDown(WPARAM key) {
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     switch (key) {
         case VK_RETURN:
+            // Ctrl+Enter starts the account found, as 连接 does.
+            if (GetKeyState(VK_CONTROL) < 0) {
+                model_.StartFound();
+                Sync();
+                selected_();
+                return true;
+            }
             // Enter presses the default button, 查找下一个, wherever the focus is in the box.
             if (model_.cmdFindNext.Enabled) {
                 cmdFindNext_Click();

@@ -58,10 +58,14 @@ constexpr Anchor kMainAnchors[] = {
     {IDC_lblPowered, kGrowsWide | kMovesDown},
 };
 constexpr Anchor kListPanelAnchors[] = {
-    {IDC_Frame1, kGrowsWide | kGrowsTall},   {IDC_lvAccounts, kGrowsWide | kGrowsTall},
-    {IDC_cmdNewAccounts, kMovesRight},       {IDC_cmdModify, kMovesRight},
-    {IDC_cmdRemove, kMovesRight},            {IDC_cmdUp, kMovesRight},
-    {IDC_cmdDown, kMovesRight},              {IDC_cmdHelp, kMovesRight},
+    {IDC_Frame1, kGrowsWide | kGrowsTall},
+    {IDC_lvAccounts, kGrowsWide | kGrowsTall},
+    {IDC_cmdNewAccounts, kMovesRight},
+    {IDC_cmdModify, kMovesRight},
+    {IDC_cmdRemove, kMovesRight},
+    {IDC_cmdUp, kMovesRight},
+    {IDC_cmdDown, kMovesRight},
+    {IDC_cmdHelp, kMovesRight},
     {IDC_cmdAbout, kMovesRight},
 };
 
@@ -621,7 +625,8 @@ void frmMain::Do(forms::MainCommand command, POINT at) {
                                PromptButtons::kOk);
             break;
         case MainCommand::kRestoreAndFind:
-            Restore();  // and the find box, once this window has one
+            Restore();
+            OpenFind();
             break;
         case MainCommand::kShowFailure:
         case MainCommand::kShowTrayFailure:

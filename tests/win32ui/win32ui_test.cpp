@@ -1858,6 +1858,13 @@ TEST_F(Win32Face, FindBoxSelectsTheAccountsItsKeysFind) {
     EXPECT_EQ(shown(), 2) << "Shift+F3 in the list";
     EXPECT_TRUE(prompt_.asked.empty());
 
+    // Ctrl+Enter in the box starts the account found, as 连接 does; the selection stays.
+    ASSERT_TRUE(processes_.starts.empty());
+    PressKey(main, text, VK_RETURN, true);
+    ASSERT_EQ(processes_.starts.size(), 1u);
+    EXPECT_TRUE(testing::Names(processes_.starts[0], u"host-2.rdp"));
+    EXPECT_EQ(shown(), 2);
+
     SendMessageW(text, EM_SETSEL, 0, -1);
     TypeThrough(main, text, u"nowhere");
     EXPECT_EQ(GetText(GetDlgItem(find, IDC_lblFindStatus)), u"找不到：nowhere");
