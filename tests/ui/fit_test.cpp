@@ -23,22 +23,7 @@
 #include <functional>
 #include <memory>
 
-#include "crypto/clsAES.h"
-#include "forms/FilePicker.h"
-#include "support/host.h"
-#include "support/text.h"
-#include "ui/Program.h"
-#include "ui/frmAbout.h"
-#include "ui/frmAdvanced.h"
-#include "ui/frmEncryption.h"
-#include "ui/frmFind.h"
-#include "ui/frmLogin.h"
-#include "ui/frmNewAccounts.h"
-#include "ui/ui_support.h"
-#include "ui_frmAdvanced.h"
-#include "ui_frmEncryption.h"
-#include "ui_frmMain.h"
-#include "ui_frmNewAccounts.h"
+#include "ui/window_states.h"
 
 static void InitResources() {
     Q_INIT_RESOURCE(resources);
@@ -46,17 +31,6 @@ static void InitResources() {
 
 namespace quillona::ui {
 namespace {
-
-using testing::AnsweringPrompt;
-using testing::ProgramFolder;
-
-class NoPicker final : public forms::FilePicker {
-  public:
-    std::u16string BrowseForFile(bool, const std::u16string&, const std::u16string&,
-                                 const std::u16string&) override {
-        return {};
-    }
-};
 
 struct Misfit {
     QString control;
@@ -182,113 +156,35 @@ std::vector<Misfit> Misfits(QWidget* window) {
     return found;
 }
 
-// One window in one state: made, driven into the state, shown; the check runs while it is up.
+// One window in one state; the check runs while it is shown.
 struct WindowState {
     const char* name;
-    std::function<void(const std::function<void(QWidget*)>&)> open;
+    std::function<void(const testing::Check&)> open;
 };
 
-void ShowAndCheck(QWidget* window, const std::function<void(QWidget*)>& check) {
-    window->show();
-    QCoreApplication::processEvents();
-    check(window);
-}
-
-// The main window of a program on a folder with accounts, with the list or the tools in view.
-void OpenMain(bool tools, const std::function<void(QWidget*)>& check) {
-    ProgramFolder f;
-    f.Save({{u"办公室服务器", u"192.168.100.200"},
-            {u"网页", u"https://www.example.org/a/long/path", 1},
-            {u"QQ", u"12345678", 2}});
-    AnsweringPrompt prompt;
-    Program program(f.folder, prompt);
-    ASSERT_EQ(program.Run(), Program::Start::kRunning);
-    frmMain* main = program.main();
-    if (tools) {
-        main->ui()->cmdOption->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return main->ui()->cmdOption->isEnabled(); }, 10000));
-    }
-    ShowAndCheck(main, check);
-    main->hide();
-}
-
 std::vector<WindowState> States() {
+    using namespace testing;
     std::vector<WindowState> states;
-    states.push_back({"main, list", [](const auto& check) { OpenMain(false, check); }});
-    states.push_back({"main, tools", [](const auto& check) { OpenMain(true, check); }});
+    states.push_back({"main, list", [](const Check& check) { OpenMain(false, check); }});
+    states.push_back({"main, tools", [](const Check& check) { OpenMain(true, check); }});
     static const char* const kTypes[] = {"editor, Remote Desktop", "editor, web", "editor, QQ",
                                          "editor, TM", "editor, QQGame"};
     for (int type = 0; type < 5; ++type) {
-        states.push_back({kTypes[type], [type](const auto& check) {
-                              testing::TempDir dir;
-                              clsAccounts store(platform::FromNativePath(dir.path()));
-                              AnsweringPrompt prompt;
-                              testing::FixedClock clock;
-                              frmNewAccounts editor(store, prompt, clock, nullptr);
-                              editor.ui()->cmLinkType->setCurrentIndex(type);
-                              ShowAndCheck(&editor, check);
-                          }});
+        states.push_back({kTypes[type], [type](const Check& check) { OpenEditor(type, check); }});
     }
-    for (const bool withPassword : {false, true}) {
-        for (const bool open : {false, true}) {
-            const char* name =
-                withPassword
-                    ? (open ? "settings, change password open" : "settings, with password, shut")
-                    : (open ? "settings, set password open" : "settings, shut");
-            states.push_back({name, [withPassword, open](const auto& check) {
-                                  testing::TempDir dir;
-                                  clsAccounts store(platform::FromNativePath(dir.path()));
-                                  if (withPassword) {
-                                      store.Settings().LoginPwd =
-                                          u"1e6947ac7fb3a9529a9726eb692c8cc5";
-                                  }
-                                  AnsweringPrompt prompt;
-                                  NoPicker picker;
-                                  frmAdvanced advanced(store, prompt, picker, nullptr);
-                                  if (open) {
-                                      advanced.ui()->cmdSetPassword->click();
-                                  }
-                                  ShowAndCheck(&advanced, check);
-                              }});
-        }
-    }
-    for (const bool rdp : {false, true}) {
-        states.push_back({rdp ? "encryption, RDP" : "encryption, AES", [rdp](const auto& check) {
-                              testing::TempDir dir;
-                              Settings settings;
-                              clsAES aes;
-                              AnsweringPrompt prompt;
-                              NoPicker picker;
-                              frmEncryption window(settings, platform::FromNativePath(dir.path()),
-                                                   aes, prompt, picker, QIcon());
-                              if (rdp) {
-                                  window.ui()->chkCrypt32->click();
-                              }
-                              ShowAndCheck(&window, check);
-                          }});
-    }
-    states.push_back({"gate", [](const auto& check) {
-                          Settings settings;
-                          AnsweringPrompt prompt;
-                          frmLogin gate(settings, prompt, QIcon(), nullptr);
-                          ShowAndCheck(&gate, check);
-                      }});
-    states.push_back({"about", [](const auto& check) {
-                          frmAbout about(false, nullptr);
-                          ShowAndCheck(&about, check);
-                      }});
-    states.push_back({"find", [](const auto& check) {
-                          ProgramFolder f;
-                          f.Save({{u"一号", u"10.0.0.1"}});
-                          AnsweringPrompt prompt;
-                          Program program(f.folder, prompt);
-                          ASSERT_EQ(program.Run(), Program::Start::kRunning);
-                          frmMain* main = program.main();
-                          frmFind find(
-                              main->model(), program.store(), prompt, [] {}, main);
-                          ShowAndCheck(&find, check);
-                          main->hide();
-                      }});
+    states.push_back(
+        {"settings, shut", [](const Check& check) { OpenSettings(false, false, check); }});
+    states.push_back({"settings, set password open",
+                      [](const Check& check) { OpenSettings(false, true, check); }});
+    states.push_back({"settings, with password, shut",
+                      [](const Check& check) { OpenSettings(true, false, check); }});
+    states.push_back({"settings, change password open",
+                      [](const Check& check) { OpenSettings(true, true, check); }});
+    states.push_back({"encryption, AES", [](const Check& check) { OpenEncryption(false, check); }});
+    states.push_back({"encryption, RDP", [](const Check& check) { OpenEncryption(true, check); }});
+    states.push_back({"gate", [](const Check& check) { OpenGate(check); }});
+    states.push_back({"about", [](const Check& check) { OpenAbout(check); }});
+    states.push_back({"find", [](const Check& check) { OpenFind(check); }});
     return states;
 }
 
@@ -312,7 +208,11 @@ TEST(FitTest, EveryControlOfEveryWindowFitsItsTextAtEveryFontSize) {
             for (const WindowState& state : States()) {
                 ++cases;
                 std::vector<Misfit> misfits;
-                state.open([&](QWidget* window) { misfits = Misfits(window); });
+                state.open([&](QWidget* window) {
+                    window->show();
+                    QCoreApplication::processEvents();
+                    misfits = Misfits(window);
+                });
                 if (misfits.empty()) {
                     continue;
                 }

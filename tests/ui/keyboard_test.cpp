@@ -14,35 +14,12 @@
 #include <functional>
 #include <map>
 
-#include "crypto/clsAES.h"
-#include "forms/FilePicker.h"
-#include "support/host.h"
-#include "ui/Program.h"
-#include "ui/frmAbout.h"
-#include "ui/frmAdvanced.h"
-#include "ui/frmEncryption.h"
-#include "ui/frmFind.h"
-#include "ui/frmLogin.h"
-#include "ui/frmNewAccounts.h"
-#include "ui/ui_support.h"
-#include "ui_frmAdvanced.h"
-#include "ui_frmFind.h"
-#include "ui_frmMain.h"
-#include "ui_frmNewAccounts.h"
+#include "ui/window_states.h"
 
 namespace quillona::ui {
 namespace {
 
-using testing::AnsweringPrompt;
-using testing::ProgramFolder;
-
-class NoPicker final : public forms::FilePicker {
-  public:
-    std::u16string BrowseForFile(bool, const std::u16string&, const std::u16string&,
-                                 const std::u16string&) override {
-        return {};
-    }
-};
+using namespace testing;
 
 // Takes every shortcut event the application delivers, and keeps who it was for: the access
 // keys are seen reaching their control without the control acting on them.
@@ -110,50 +87,6 @@ void Check(const WindowCase& c, QWidget* window) {
 
 void OpenAndCheck(const WindowCase& c) {
     c.open([&](QWidget* window) { Check(c, window); });
-}
-
-// The main window with three accounts, the middle one selected: every button of the list on.
-void OpenMain(bool tools, const std::function<void(QWidget*)>& check) {
-    ProgramFolder f;
-    f.Save({{u"一号", u"10.0.0.1"}, {u"二号", u"10.0.0.2"}, {u"三号", u"10.0.0.3"}});
-    AnsweringPrompt prompt;
-    Program program(f.folder, prompt);
-    ASSERT_EQ(program.Run(), Program::Start::kRunning);
-    frmMain* main = program.main();
-    QTreeView* list = main->ui()->lvAccounts;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualRect(list->model()->index(1, 1)).center());
-    if (tools) {
-        main->ui()->cmdOption->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return main->ui()->cmdOption->isEnabled(); }, 10000));
-    }
-    check(main);
-    main->hide();
-}
-
-void OpenEditor(int type, const std::function<void(QWidget*)>& check) {
-    testing::TempDir dir;
-    clsAccounts store(platform::FromNativePath(dir.path()));
-    AnsweringPrompt prompt;
-    testing::FixedClock clock;
-    frmNewAccounts editor(store, prompt, clock, nullptr);
-    editor.ui()->cmLinkType->setCurrentIndex(type);
-    check(&editor);
-}
-
-void OpenSettings(bool withPassword, bool open, const std::function<void(QWidget*)>& check) {
-    testing::TempDir dir;
-    clsAccounts store(platform::FromNativePath(dir.path()));
-    if (withPassword) {
-        store.Settings().LoginPwd = u"1e6947ac7fb3a9529a9726eb692c8cc5";
-    }
-    AnsweringPrompt prompt;
-    NoPicker picker;
-    frmAdvanced advanced(store, prompt, picker, nullptr);
-    if (open) {
-        advanced.ui()->cmdSetPassword->click();
-    }
-    check(&advanced);
 }
 
 std::vector<WindowCase> Cases() {
@@ -266,16 +199,7 @@ std::vector<WindowCase> Cases() {
                       {'F', q("cmdCancel")}}});
     cases.push_back(
         {"encryption window",
-         [](const auto& check) {
-             testing::TempDir dir;
-             Settings settings;
-             clsAES aes;
-             AnsweringPrompt prompt;
-             NoPicker picker;
-             frmEncryption window(settings, platform::FromNativePath(dir.path()), aes, prompt,
-                                  picker, QIcon());
-             check(&window);
-         },
+         [](const auto& check) { OpenEncryption(false, check); },
          {q("txtContents"), q("cmdAsciiConv"), q("cmdPlaster"), q("cmdCopyAll"), q("cmdClearText"),
           q("cmdStrlen"), q("txtPassword"), q("chkCrypt32"), q("chkFiles"), q("chkBig5Code"),
           q("txtInFiles"), q("cmdOptFiles"), q("txtOutFiles"), q("cmdBrowse"), q("cmdEncrypt"),
@@ -293,35 +217,15 @@ std::vector<WindowCase> Cases() {
           {'G', q("cmdGB2Big")},
           {'I', q("cmdExit")}}});
     cases.push_back({"gate",
-                     [](const auto& check) {
-                         Settings settings;
-                         AnsweringPrompt prompt;
-                         frmLogin gate(settings, prompt, QIcon(), nullptr);
-                         check(&gate);
-                     },
+                     [](const auto& check) { OpenGate(check); },
                      {q("txtPassword"), q("cmdOK"), q("cmdExit")},
                      {}});
     cases.push_back({"about box",
-                     [](const auto& check) {
-                         frmAbout about(false, nullptr);
-                         check(&about);
-                     },
+                     [](const auto& check) { OpenAbout(check); },
                      {q("cmdClose")},
                      {{'C', q("cmdClose")}}});
     cases.push_back({"find box, with a text",
-                     [](const auto& check) {
-                         ProgramFolder f;
-                         f.Save({{u"一号", u"10.0.0.1"}});
-                         AnsweringPrompt prompt;
-                         Program program(f.folder, prompt);
-                         ASSERT_EQ(program.Run(), Program::Start::kRunning);
-                         frmMain* main = program.main();
-                         frmFind find(
-                             main->model(), program.store(), prompt, [] {}, main);
-                         find.ui()->txtFind->setText(QStringLiteral("号"));
-                         check(&find);
-                         main->hide();
-                     },
+                     [](const auto& check) { OpenFind(check); },
                      {q("txtFind"), q("cmdFindNext"), q("cmdFindPrevious"), q("cmdCancel")},
                      {{'N', q("Label1")}, {'F', q("cmdFindNext")}, {'B', q("cmdFindPrevious")}}});
     return cases;
