@@ -270,8 +270,10 @@ void frmMain::FitToolsPanel() {
         MapWindowPoints(nullptr, tools_->hwnd(), reinterpret_cast<POINT*>(&r), 2);
         UnionRect(&extent, &extent, &r);
     }
-    SetWindowPos(tools_->hwnd(), nullptr, 0, 0, extent.right, extent.bottom,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // As large as its controls with the margins they keep at the left and top repeated at the
+    // right and bottom, so that they stand in its middle.
+    SetWindowPos(tools_->hwnd(), nullptr, 0, 0, extent.right + extent.left,
+                 extent.bottom + extent.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void frmMain::Layout() {

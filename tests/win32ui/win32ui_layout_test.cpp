@@ -544,12 +544,13 @@ TEST_F(Win32Keyboard, MainWindowsListShowsWhereTheFocusIs) {
     AddAccounts(3);
     frmMain& main = Open();
     HWND list = C(IDC_lvAccounts);
-    ASSERT_EQ(ListView_GetNextItem(list, -1, LVNI_SELECTED), -1);
+    // The list opens on its first row, selected; the focus brings the mark to it.
+    ASSERT_EQ(ListView_GetNextItem(list, -1, LVNI_SELECTED), 0);
     Focus(main.hwnd(), list);
     EXPECT_EQ(GetFocus(), list);
-    EXPECT_EQ(ListView_GetNextItem(list, -1, LVNI_FOCUSED), 0);    // the mark on the first row
-    EXPECT_EQ(ListView_GetNextItem(list, -1, LVNI_SELECTED), -1);  // which stays unselected
-    EXPECT_EQ(main.model().SelectedRow, 0);
+    EXPECT_EQ(ListView_GetNextItem(list, -1, LVNI_FOCUSED), 0);  // the mark on the first row
+    EXPECT_EQ(ListView_GetNextItem(list, -1, LVNI_SELECTED), 0);
+    EXPECT_EQ(main.model().SelectedRow, 1);
 }
 
 TEST_F(Win32Keyboard, EditorOfEachTypeReachesEachShownBoxAndItsLabel) {

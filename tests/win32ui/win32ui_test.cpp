@@ -1864,6 +1864,7 @@ TEST_F(Win32Face, FindBoxSelectsTheAccountsItsKeysFind) {
     ASSERT_EQ(processes_.starts.size(), 1u);
     EXPECT_TRUE(testing::Names(processes_.starts[0], u"host-2.rdp"));
     EXPECT_EQ(shown(), 2);
+    prompt_.asked.clear();  // what the start said: Wine has no mstsc.exe to start
 
     SendMessageW(text, EM_SETSEL, 0, -1);
     TypeThrough(main, text, u"nowhere");
